@@ -1,0 +1,26 @@
+// The prefix file: seven 800-byte blocks of city numbers (one byte per prefix
+// 201..999 of each area code) followed by the four settings bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace dm {
+
+inline constexpr const char* kPrefixFileName = "dialmap.dat";
+inline constexpr const char* kCityFileName = "dmcity.dat";
+constexpr int32_t kPrefixFileSize = 5604;
+constexpr int32_t kSettingsPosition = 5601;  // highlight, foreground, background, lines
+constexpr int32_t kLinesPosition = 5604;
+
+// 1-based position of prefix (201..999) in the block of area index (1..7).
+int32_t PrefixPosition(int areaIndex, int prefix);
+
+// Checks both data files and reads the four settings bytes. On a failure it
+// returns false with the one-line message to print (the caller ends the
+// program with status 1). Settings bytes missing from a short file take the
+// defaults 14, 7, 1, 25 instead of stale bytes.
+bool LoadSettings(int16_t& highlightColor, int16_t& foregroundColor, int16_t& backgroundColor,
+                  int16_t& screenLines, std::string& failureMessage);
+
+}  // namespace dm

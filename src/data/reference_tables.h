@@ -1,0 +1,23 @@
+// Knowledge built into the program: the seven area codes in their fixed
+// order, the area code of each city number, and the rating of a call from
+// the home exchange. Pure functions; no file, no output.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace dm {
+
+// The user's own exchange; set at start-up and never changed.
+extern std::string homeExchange;
+
+// 1 -> "818" ... 7 -> "310"; anything else "".
+std::string AreaCodeText(int16_t index);
+// 818 -> 1 ... 310 -> 7; anything else 0.
+int16_t AreaCodeIndex(int16_t areaCode);
+// The area code (not the index) a city number belongs to; 0 for 0 and below.
+int16_t CityAreaCode(int16_t cityNumber);
+// " (LOCAL)", " (ZONE2)", " (TOLL)", " (LD)", or "" for a blank name.
+std::string CallClassText(const std::string& cityName);
+
+}  // namespace dm

@@ -1,0 +1,11 @@
+// The phone-number report: for each word of the text, the city of the prefix
+// in one area code or all seven, with the call class from the home exchange.
+#pragma once
+
+#include <string>
+
+namespace dm {
+
+void LookupNumber(const std::string& text);
+
+}  // namespace dm

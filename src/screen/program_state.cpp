@@ -1,0 +1,10 @@
+#include "screen/program_state.h"
+
+namespace dm {
+
+Program& program() {
+  static Program instance;
+  return instance;
+}
+
+}  // namespace dm

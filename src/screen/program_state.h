@@ -1,0 +1,39 @@
+// Program-wide state of the screen layer: the display settings, the flow
+// cursor, video memory, the screen saved at start and the console. Kept in
+// one struct so that a test can start from a fresh state with its own console.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "screen/console.h"
+#include "screen/video_memory.h"
+
+namespace dm {
+
+struct Settings {
+  int16_t highlightColor = 14;
+  int16_t foregroundColor = 7;
+  int16_t backgroundColor = 1;
+  int16_t screenLines = 25;
+};
+
+struct Program {
+  Settings settings;
+  int16_t cursorRow = 1;  // the flow cursor, 1-based
+  int16_t cursorCol = 1;
+  VideoMemory video;
+  std::array<int16_t, 2001> savedScreen{};  // the first 2000 cells found at start
+  int16_t savedCursorRow = 1;
+  int16_t savedCursorCol = 1;
+  Console* console = nullptr;
+};
+
+// The one instance. Tests reset it with `program() = Program{}` and set a console.
+Program& program();
+
+// Shorthands for the state every Part reads.
+inline Settings& settings() { return program().settings; }
+inline Console& console() { return *program().console; }
+
+}  // namespace dm

@@ -1,0 +1,13 @@
+// Save and restore of the user's screen: the first 2000 cells and the cursor.
+#pragma once
+
+#include <cstdint>
+
+namespace dm {
+
+// mode != 0: col, row := console cursor, then the first 2000 cells go to
+// program().savedScreen. mode 0: the cells go back, then the cursor is placed
+// at (row, col) (a row past the current screen is placed on its last row).
+void ScreenState(int mode, int16_t& col, int16_t& row);
+
+}  // namespace dm

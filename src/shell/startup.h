@@ -1,0 +1,21 @@
+// The entry's start-up, the batch run and the one orderly exit.
+#pragma once
+
+#include <string>
+
+namespace dm {
+
+inline constexpr const char* kTitle = "DIALMAP v3.1";
+// The credit line of the batch banner and the menu (at most 27 characters).
+inline constexpr const char* kCreditLine = "Prefix directory for L.A.";
+
+// Runs the program on a command tail with the console already set up.
+// Returns the exit status.
+int RunProgram(const std::string& commandTail);
+// Answers every word of the tail, then the final prompt.
+void BatchRun(const std::string& commandTail);
+// 80 x 25, the saved cells and cursor back, the console shut down. The
+// caller then ends the program with status 0.
+void ExitProgram();
+
+}  // namespace dm

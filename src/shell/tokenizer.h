@@ -1,0 +1,22 @@
+// Splitting a line into words: spaces separate, "_" stands for a space.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace dm {
+
+constexpr int kMaxWords = 200;
+// Words numbered 1..200 are elements 0..199; the first empty one ends the list.
+using WordList = std::array<std::string, kMaxWords>;
+
+// Fills words from text (squeezed and trimmed in place). Words past the 200th
+// are not stored; the return value is the number of words the text held.
+int ParseCommandLine(std::string& text, WordList& words);
+// Collapses runs of ch[0]; the text keeps its length, newLength the result's.
+void SqueezeChar(std::string& text, const std::string& ch, int16_t& newLength);
+// Removes leading (mode bit 0) / trailing (bit 1) spaces, padding back to length.
+void StripSpaces(std::string& text, int16_t& mode, int16_t& newLength);
+
+}  // namespace dm
