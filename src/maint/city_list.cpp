@@ -1,0 +1,1 @@
+#include "maint/city_list.h"
