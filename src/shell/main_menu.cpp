@@ -1,0 +1,117 @@
+// The boxed main menu on the shaded screen, and the dispatch of its choices.
+#include "shell/main_menu.h"
+
+#include <cmath>
+#include <string>
+
+#include "lookup/area_listing.h"
+#include "lookup/city_prefix_listing.h"
+#include "lookup/classify.h"
+#include "lookup/number_lookup.h"
+#include "maint/city_list.h"
+#include "maint/color_settings.h"
+#include "maint/prefix_editor.h"
+#include "maint/text_mode.h"
+#include "screen/cell_writer.h"
+#include "screen/flow_printer.h"
+#include "screen/keyboard.h"
+#include "screen/program_state.h"
+#include "shell/startup.h"
+
+namespace dm {
+namespace {
+
+constexpr int kBoxColumn = 18;
+
+// screenLines / 2 - 6, halves to the even neighbour: 6, 16, 19 for 25, 43, 50.
+int BoxTop(int lines) { return static_cast<int>(std::nearbyint(lines / 2.0 - 6.0)); }
+
+void DrawMenu(int lines) {
+  const Settings& s = settings();
+  const int highlight = HighlightAttr();
+  const int normal = NormalAttr();
+
+  const std::string shade(80, '\xB0');
+  for (int r = 1; r <= lines; r++) PutText(shade, r, 1, MakeAttr(s.backgroundColor, 0));
+
+  const int top = BoxTop(lines);
+  PutText("\xC9" + std::string(43, '\xCD') + "\xBB", top, kBoxColumn, highlight);
+  for (int r = top + 1; r <= top + 12; r++) {
+    PutText("\xBA" + std::string(43, ' ') + "\xBA", r, kBoxColumn, highlight);
+  }
+  PutText("\xC8" + std::string(43, '\xCD') + "\xBC", top + 13, kBoxColumn, highlight);
+
+  PutText(kTitle, top + 1, 20, highlight);
+  PutText(kCreditLine, top + 1, 34, normal);
+  static const char* const kLines[] = {
+      "1) Search a phone number", "2) Search an area code", "3) Search for city prefixes",
+      "4) Change colors",         "5) Change text mode",    "6) List DIALMAP cities",
+      "7) Edit prefix codes"};
+  for (int i = 0; i < 7; i++) PutText(kLines[i], top + 3 + i, 28, normal);
+  PutText("9) Exit to DOS", top + 11, 28, normal);
+}
+
+// The empty line the number and city searches print after their prompt.
+void EmptyLine() {
+  const Settings& s = settings();
+  FlowPrint("", s.foregroundColor, s.backgroundColor, 1);
+}
+
+}  // namespace
+
+void MainMenu(int16_t& lines) {
+  while (true) {
+    SetTextMode(lines);
+    SetBlink(0);
+    DrawMenu(lines);
+    ShowCursor(false);
+    if (!MenuLoop()) return;
+  }
+}
+
+bool MenuLoop() {
+  std::string key;
+  while (true) {
+    key = WaitForKey();
+    int n = TextToInt(key);
+    if ((n >= 1 && n <= 9) || key == "\x1b") break;
+  }
+  ClearScreen();
+
+  Settings& s = settings();
+  if (key == "1") {
+    std::string text = LineInput("Enter a number: ");
+    EmptyLine();
+    if (!text.empty()) {
+      LookupNumber(text);
+      PressAnyKey();
+    }
+  } else if (key == "2") {
+    std::string text = LineInput("Enter Area Code: ");
+    if (!text.empty()) {
+      ListAreaCode(text);
+      PressAnyKey();
+    }
+  } else if (key == "3") {
+    std::string text = LineInput("Enter a city: ");
+    EmptyLine();
+    if (!text.empty()) {
+      ListCityPrefixes(text);
+      PressAnyKey();
+    }
+  } else if (key == "4") {
+    ChooseColors(s.highlightColor, s.foregroundColor, s.backgroundColor);
+  } else if (key == "5") {
+    ChooseTextMode(s.screenLines);
+  } else if (key == "6") {
+    ListCities();
+    PressAnyKey();
+  } else if (key == "7") {
+    EditPrefixes();
+  } else if (key == "9" || key == "\x1b") {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace dm
