@@ -39,6 +39,7 @@ std::string ScriptedConsole::PollKey() {
   std::string k = keys.front();
   keys.pop_front();
   keysTaken++;
+  if (recordOnKey && !k.empty()) frames.push_back(program().video);
   return k;
 }
 

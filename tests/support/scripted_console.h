@@ -39,6 +39,8 @@ class ScriptedConsole : public Console {
   int waits = 0;          // WaitForInput calls: each is a wait with no key there
   int keysTaken = 0;
   std::vector<VideoMemory> frames;  // every presented frame
+  // When set, each key taken also records the screen as it was at that moment.
+  bool recordOnKey = false;
   // A wait with the script empty would block for ever: it fails the test instead.
   bool exhausted = false;
 };

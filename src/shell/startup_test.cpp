@@ -1,0 +1,94 @@
+#include "shell/startup.h"
+
+#include <gtest/gtest.h>
+
+#include "screen/cell_writer.h"
+#include "screen/program_state.h"
+#include "shell/command_tail.h"
+#include "support/scripted_console.h"
+#include "support/temp_dir.h"
+
+namespace dm {
+namespace {
+
+using testing::ResetProgram;
+using testing::ScriptedConsole;
+
+class Batch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string prefixes = testing::MakePrefixFile();
+    testing::AssignPrefix(prefixes, 1, 555, 2);
+    dir.Write("dialmap.dat", prefixes);
+    dir.Write("dmcity.dat", testing::MakeCityFile({"GLENDALE", "BURBANK"}));
+    ResetProgram(con);
+  }
+  testing::TempDir dir;
+  ScriptedConsole con;
+};
+
+TEST_F(Batch, BannerThenEachWordInOrderThenThePromptThenTheScreenComesBack) {
+  // What the user's screen held at start comes back at the end.
+  program().video.at(1, 1) = MakeCell('$', 0x07);
+  program().savedScreen[0] = static_cast<int16_t>(MakeCell('$', 0x07));
+  program().savedCursorRow = 7;
+  program().savedCursorCol = 3;
+  con.AddKeys({"", "x"});
+  EXPECT_EQ(RunProgram("12 818-555-1234"), 0);
+
+  ASSERT_EQ(con.frames.size(), 1u);
+  const VideoMemory& v = con.frames[0];
+  auto row = [&](int r) {
+    std::string s;
+    for (int c = 1; c <= 80; c++) s += static_cast<char>(CellChar(v.at(r, c)));
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+  };
+  EXPECT_EQ(row(1), std::string("DIALMAP v3.1  ") + kCreditLine);
+  EXPECT_EQ(CellAttr(v.at(1, 1)), MakeAttr(14, 1));
+  EXPECT_EQ(CellAttr(v.at(1, 15)), MakeAttr(7, 1));
+  EXPECT_EQ(row(2), "");
+  EXPECT_EQ(row(3), "12 - ERROR: Prefix too low");
+  EXPECT_EQ(CellAttr(v.at(3, 1)), MakeAttr(14, 1));
+  EXPECT_EQ(CellAttr(v.at(3, 13)), MakeAttr(7, 1));
+  EXPECT_EQ(row(4), "");
+  EXPECT_EQ(row(5), "The number 555-1234 is assigned to BURBANK in the 818 area code (LOCAL)");
+  EXPECT_EQ(row(25), std::string(27, ' ') + "Press any key to continue");
+
+  EXPECT_EQ(con.shutdownCount, 1);
+  EXPECT_EQ(con.rows, 25);
+  EXPECT_EQ(CellChar(program().video.at(1, 1)), '$');
+  EXPECT_EQ(con.cursorRow, 7);
+  EXPECT_EQ(con.cursorCol, 3);
+}
+
+TEST_F(Batch, WordsPastTheTwoHundredthAreStillAnswered) {
+  // 200 rejected words, then one good one: the good one must be answered.
+  std::string tail;
+  for (int i = 0; i < 200; i++) tail += "12 ";
+  tail += "818-555";
+  for (int i = 0; i < 40; i++) con.AddKeys({"x"});
+  con.recordOnKey = true;
+  RunProgram(tail);
+  // The last page, shown at the final prompt, holds the answer to the 201st word.
+  ASSERT_FALSE(con.frames.empty());
+  const VideoMemory& last = con.frames.back();
+  bool found = false;
+  for (int r = 1; r <= 25; r++) {
+    std::string text;
+    for (int c = 1; c <= 80; c++) text += static_cast<char>(CellChar(last.at(r, c)));
+    if (text.rfind("The prefix 555 is assigned to BURBANK", 0) == 0) found = true;
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST(CommandTailTest, JoinsWithSpacesUpperCasesLettersAndKeepsOtherBytes) {
+  const char* argv1[] = {"dialmap", "818-555-1234", "los_angeles_5"};
+  EXPECT_EQ(CommandTail(3, argv1), "818-555-1234 LOS_ANGELES_5");
+  const char* argv2[] = {"dialmap"};
+  EXPECT_EQ(CommandTail(1, argv2), "");
+  const char* argv3[] = {"dialmap", "caf\xc3\xa9", "\xe2\x94\x80x"};  // é is 82h, ─ is C4h
+  EXPECT_EQ(CommandTail(3, argv3), "CAF\x82 \xC4X");
+}
+
+}  // namespace
+}  // namespace dm
