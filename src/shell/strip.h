@@ -7,7 +7,7 @@
 namespace dm {
 
 // As StripSpaces, with every code 0..32 counting as blank.
-void StripBlanks(std::string& text, int16_t& mode, int16_t& newLength);
+void StripBlanks(std::string& text, int16_t& mode, int32_t& newLength);
 // StripBlanks mode 3, then the text is cut to newLength.
 void TrimBlanks(std::string& text);
 // A copy trimmed as by TrimBlanks.

@@ -1,1 +1,60 @@
+// The command-line tokenizer and its two string services, SqueezeChar and
+// StripSpaces.
 #include "shell/tokenizer.h"
+
+namespace dm {
+
+void SqueezeChar(std::string& text, const std::string& ch, int32_t& newLength) {
+  if (ch.empty() || text.size() < 2) {
+    newLength = static_cast<int32_t>(text.size());
+    return;
+  }
+  const char squeezed = ch[0];
+  size_t kept = 1;
+  for (size_t i = 1; i < text.size(); i++) {
+    // Compared with the character before it in the original text, not the kept one.
+    if (text[i] == squeezed && text[i - 1] == squeezed) continue;
+    text[kept++] = text[i];
+  }
+  newLength = static_cast<int32_t>(kept);
+}
+
+void StripSpaces(std::string& text, int16_t& mode, int32_t& newLength) {
+  const size_t length = text.size();
+  size_t begin = 0;
+  size_t end = length;
+  if (mode & 1) {
+    while (begin < end && text[begin] == ' ') begin++;
+  }
+  if (mode & 2) {
+    while (end > begin && text[end - 1] == ' ') end--;
+  }
+  text = text.substr(begin, end - begin);
+  newLength = static_cast<int32_t>(text.size());
+  text.resize(length, ' ');
+}
+
+int ParseCommandLine(std::string& text, WordList& words) {
+  for (auto& w : words) w.clear();
+  int32_t n = 0;
+  SqueezeChar(text, " ", n);
+  text.resize(static_cast<size_t>(n));
+  int16_t mode = 3;
+  StripSpaces(text, mode, n);
+  text.resize(static_cast<size_t>(n));
+  if (text.empty()) return 0;
+
+  // After squeezing and trimming every space closes one word and opens the next.
+  int word = 1;
+  for (char c : text) {
+    if (c == ' ') {
+      word++;
+      continue;
+    }
+    if (word > kMaxWords) continue;  // counted, not stored
+    words[static_cast<size_t>(word - 1)] += (c == '_') ? ' ' : c;
+  }
+  return word;
+}
+
+}  // namespace dm

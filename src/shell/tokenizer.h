@@ -14,9 +14,10 @@ using WordList = std::array<std::string, kMaxWords>;
 // Fills words from text (squeezed and trimmed in place). Words past the 200th
 // are not stored; the return value is the number of words the text held.
 int ParseCommandLine(std::string& text, WordList& words);
-// Collapses runs of ch[0]; the text keeps its length, newLength the result's.
-void SqueezeChar(std::string& text, const std::string& ch, int16_t& newLength);
+// Collapses runs of ch[0] (ch must not be empty); the text keeps its length,
+// newLength is the result's. Lengths are 32-bit: a typed line has no limit.
+void SqueezeChar(std::string& text, const std::string& ch, int32_t& newLength);
 // Removes leading (mode bit 0) / trailing (bit 1) spaces, padding back to length.
-void StripSpaces(std::string& text, int16_t& mode, int16_t& newLength);
+void StripSpaces(std::string& text, int16_t& mode, int32_t& newLength);
 
 }  // namespace dm
