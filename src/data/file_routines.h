@@ -4,8 +4,13 @@
 //
 // Error codes: 0 success; -1 a short transfer (or a write that would pass
 // the end of the file); 2 no such file (or an empty name); 3 path not found;
-// 4 too many open files; 5 access denied; 6 invalid handle; 19 write-protected;
-// 21 not ready; 31 general failure; 32 sharing violation.
+// 4 too many open files; 5 access denied (also a directory or device, or a
+// transfer the access mode forbids); 6 invalid handle; 12 invalid access or
+// sharing code; 19 write-protected; 21 not ready; 31 general failure;
+// 32 sharing violation.
+//
+// Sharing modes are whole-file locks: deny none takes none, any other share
+// takes a read lock for access read and a write lock for write or read/write.
 #pragma once
 
 #include <cstdint>
@@ -38,5 +43,8 @@ void DosRead(int16_t handle, std::string& buffer, int16_t& bytesRead, int16_t& e
 void DosWrite(int16_t handle, const std::string& buffer, int16_t& bytesWritten, int16_t& errorCode);
 // Closes the handle; reports nothing.
 void DosClose(int16_t handle);
+
+// The error code that stands for a system errno value (anything unknown: 31).
+int16_t DosErrorFromErrno(int err);
 
 }  // namespace dm

@@ -1,0 +1,227 @@
+// The seven file routines over POSIX descriptors. A handle k >= 1 names slot
+// k of a small table of descriptors opened here, each with its own position;
+// transfers use pread/pwrite at that position. Sharing modes become
+// whole-file OFD locks, so two opens conflict even within one process.
+#include "data/file_routines.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+namespace dm {
+namespace {
+
+constexpr int kMaxHandles = 20;  // as many as a process of the old system had
+constexpr size_t kNameArea = 80;  // the name is cut to 79 bytes and a zero byte
+constexpr int16_t kInvalidHandle = 6;
+constexpr int16_t kInvalidAccess = 12;
+constexpr int16_t kSharingViolation = 32;
+
+struct OpenFile {
+  int fd = -1;
+  int access = kAccessRead;
+  uint32_t offset = 0;
+};
+
+std::array<OpenFile, kMaxHandles> openFiles;
+
+// The slot a handle names, or nullptr for 0, a stale or an unknown handle.
+OpenFile* Lookup(int16_t handle) {
+  if (handle < 1 || handle > kMaxHandles) return nullptr;
+  OpenFile& f = openFiles[static_cast<size_t>(handle - 1)];
+  return f.fd < 0 ? nullptr : &f;
+}
+
+// The name as the system sees it: at most 79 bytes, ending at a zero byte.
+std::string SystemName(const std::string& name) {
+  std::string n = name.substr(0, kNameArea - 1);
+  size_t zero = n.find('\0');
+  if (zero != std::string::npos) n.resize(zero);
+  return n;
+}
+
+// Opens, refuses anything but a regular file, and takes the lock the sharing
+// mode asks for. Returns the descriptor, or -1 with errorCode set.
+int OpenLocked(const std::string& name, int access, int share, int16_t& errorCode) {
+  const int accessCode = access & 0xFF;
+  const int shareCode = share & 0xFF;
+  if (accessCode > kAccessReadWrite || shareCode > kShareDenyNone) {
+    errorCode = kInvalidAccess;
+    return -1;
+  }
+  const int flags = accessCode == kAccessRead ? O_RDONLY
+                    : accessCode == kAccessWrite ? O_WRONLY
+                                                 : O_RDWR;
+  // O_NONBLOCK so that a FIFO of that name cannot hang the open; cleared below.
+  int fd = open(name.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    errorCode = DosErrorFromErrno(errno);
+    return -1;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    // A directory or a device is no data file: access denied.
+    errorCode = 5;
+    close(fd);
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (shareCode != kShareDenyNone) {
+    struct flock lock {};
+    lock.l_type = accessCode == kAccessRead ? F_RDLCK : F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;  // the whole file, however long
+    if (fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+      errorCode = (errno == EAGAIN || errno == EACCES) ? kSharingViolation : DosErrorFromErrno(errno);
+      close(fd);
+      return -1;
+    }
+  }
+  errorCode = 0;
+  return fd;
+}
+
+}  // namespace
+
+int16_t DosErrorFromErrno(int err) {
+  switch (err) {
+    case ENOENT:
+      return 2;
+    case ENOTDIR:
+      return 3;
+    case EMFILE:
+    case ENFILE:
+      return 4;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+      return 5;
+    case EROFS:
+      return 19;
+    case ENXIO:
+    case ENODEV:
+      return 21;
+    default:
+      return 31;
+  }
+}
+
+int16_t FileExists(const std::string& name) {
+  const std::string n = SystemName(name);
+  if (n.empty()) return 0;
+  int16_t errorCode = 0;
+  int fd = OpenLocked(n, kAccessRead, kShareDenyNone, errorCode);
+  if (fd < 0) return 0;
+  close(fd);
+  return -1;
+}
+
+void DosOpen(const std::string& name, int access, int share, int16_t& handle, int16_t& errorCode) {
+  handle = 0;
+  const std::string n = SystemName(name);
+  if (n.empty()) {
+    errorCode = 2;
+    return;
+  }
+  size_t slot = 0;
+  while (slot < openFiles.size() && openFiles[slot].fd >= 0) slot++;
+  if (slot == openFiles.size()) {
+    errorCode = 4;  // too many open files
+    return;
+  }
+  int fd = OpenLocked(n, access, share, errorCode);
+  if (fd < 0) return;
+  openFiles[slot] = OpenFile{fd, access & 0xFF, 0};
+  handle = static_cast<int16_t>(slot + 1);
+}
+
+void DosSeek(int16_t handle, int32_t position) {
+  OpenFile* f = Lookup(handle);
+  // Unsigned arithmetic: a position of 0 or below lands far beyond the end.
+  if (f != nullptr) f->offset = static_cast<uint32_t>(position) - 1u;
+}
+
+void DosSeekRecord(int16_t handle, int recordSize, int recordNumber) {
+  OpenFile* f = Lookup(handle);
+  if (f == nullptr) return;
+  const uint32_t index = static_cast<uint16_t>(recordNumber - 1);
+  f->offset = index * static_cast<uint32_t>(recordSize);
+}
+
+void DosRead(int16_t handle, std::string& buffer, int16_t& bytesRead, int16_t& errorCode) {
+  if (buffer.empty()) return;
+  OpenFile* f = Lookup(handle);
+  if (f == nullptr || f->access == kAccessWrite) {
+    bytesRead = 0;
+    errorCode = f == nullptr ? kInvalidHandle : 5;
+    return;
+  }
+  size_t done = 0;
+  while (done < buffer.size()) {
+    ssize_t n = pread(f->fd, buffer.data() + done, buffer.size() - done,
+                      static_cast<off_t>(f->offset) + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && done == 0) {
+      bytesRead = 0;
+      errorCode = DosErrorFromErrno(errno);
+      return;
+    }
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  f->offset += static_cast<uint32_t>(done);
+  bytesRead = static_cast<int16_t>(done);
+  errorCode = done == buffer.size() ? 0 : -1;
+}
+
+void DosWrite(int16_t handle, const std::string& buffer, int16_t& bytesWritten, int16_t& errorCode) {
+  if (buffer.empty()) return;
+  OpenFile* f = Lookup(handle);
+  if (f == nullptr || f->access == kAccessRead) {
+    bytesWritten = 0;
+    errorCode = f == nullptr ? kInvalidHandle : 5;
+    return;
+  }
+  struct stat st {};
+  if (fstat(f->fd, &st) != 0) {
+    bytesWritten = 0;
+    errorCode = DosErrorFromErrno(errno);
+    return;
+  }
+  // The data files are never extended: a write past the end is refused whole.
+  if (static_cast<off_t>(f->offset) + static_cast<off_t>(buffer.size()) > st.st_size) {
+    bytesWritten = 0;
+    errorCode = -1;
+    return;
+  }
+  size_t done = 0;
+  while (done < buffer.size()) {
+    ssize_t n = pwrite(f->fd, buffer.data() + done, buffer.size() - done,
+                       static_cast<off_t>(f->offset) + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && done == 0) {
+      bytesWritten = 0;
+      errorCode = DosErrorFromErrno(errno);
+      return;
+    }
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  f->offset += static_cast<uint32_t>(done);
+  bytesWritten = static_cast<int16_t>(done);
+  errorCode = done == buffer.size() ? 0 : -1;
+}
+
+void DosClose(int16_t handle) {
+  OpenFile* f = Lookup(handle);
+  if (f == nullptr) return;
+  close(f->fd);  // also releases the sharing lock
+  *f = OpenFile{};
+}
+
+}  // namespace dm

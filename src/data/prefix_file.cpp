@@ -1,0 +1,48 @@
+// The prefix file's layout and the start-up load of the four settings bytes.
+#include "data/prefix_file.h"
+
+#include <array>
+
+#include "data/file_routines.h"
+
+namespace dm {
+
+int32_t PrefixPosition(int areaIndex, int prefix) { return 800 * (areaIndex - 1) + prefix - 200; }
+
+bool LoadSettings(int16_t& highlightColor, int16_t& foregroundColor, int16_t& backgroundColor,
+                  int16_t& screenLines, std::string& failureMessage) {
+  // The city file is looked at first: with both missing only its message shows.
+  if (!FileExists(kCityFileName)) {
+    failureMessage = "The file DMCITY.DAT must be in the same directory as DM31.EXE!";
+    return false;
+  }
+  if (!FileExists(kPrefixFileName)) {
+    failureMessage = "The file DIALMAP.DAT must be in the same directory as DM31.EXE!";
+    return false;
+  }
+  int16_t handle = 0;
+  int16_t errorCode = 0;
+  DosOpen(kPrefixFileName, kAccessRead, kShareDenyWrite, handle, errorCode);
+  if (errorCode != 0) {
+    failureMessage = "Can't read DIALMAP.DAT";
+    return false;
+  }
+  DosSeek(handle, kSettingsPosition);
+  // A file cut short gives the default for every byte it lacks, not a stale value.
+  std::array<int16_t, 4> values = {14, 7, 1, 25};
+  for (int16_t& value : values) {
+    std::string byte(1, '\0');
+    int16_t bytesRead = 0;
+    int16_t readError = 0;
+    DosRead(handle, byte, bytesRead, readError);
+    if (bytesRead == 1) value = static_cast<unsigned char>(byte[0]);
+  }
+  DosClose(handle);
+  highlightColor = values[0];
+  foregroundColor = values[1];
+  backgroundColor = values[2];
+  screenLines = values[3];
+  return true;
+}
+
+}  // namespace dm
