@@ -1,5 +1,6 @@
 // The error line shared by every report: the subject followed by " - ERROR: "
-// in the highlight colour, the message in the normal colour, then an empty line.
+// in the highlight colour, the message in the normal colour, then an empty
+// line; and the echo of a user's text of any length.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,11 @@
 namespace dm {
 
 void PrintErrorLine(const std::string& subject, const std::string& message);
-// The message for a data file that could not be opened with errorCode.
+// The message for a data file that could not be opened with errorCode, e.g.
+// "Can't read DIALMAP.DAT (in use by another program)".
 std::string OpenFailureText(const std::string& fileName, int16_t errorCode);
+// FlowPrint of a text that may be longer than a row: printed in pieces of at
+// most 80 characters, so that no single call passes column 80 more than once.
+void PrintEcho(const std::string& text, int fg, int mode);
 
 }  // namespace dm

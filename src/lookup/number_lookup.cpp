@@ -1,0 +1,143 @@
+// The phone-number report: every word of a line is classified; numbers get
+// one line per area code reported, everything else an error line.
+#include "lookup/number_lookup.h"
+
+#include <cstdint>
+
+#include "data/city_file.h"
+#include "data/file_routines.h"
+#include "data/prefix_file.h"
+#include "data/reference_tables.h"
+#include "lookup/classify.h"
+#include "lookup/report_errors.h"
+#include "screen/flow_printer.h"
+#include "screen/program_state.h"
+#include "shell/tokenizer.h"
+
+namespace dm {
+namespace {
+
+// What one number word asks for: the prefix and the area-code indexes.
+struct NumberQuery {
+  int kind = 0;
+  int16_t prefix = 0;
+  int16_t firstArea = 1;
+  int16_t lastArea = 7;
+  std::string shown;     // the number as the line shows it
+  std::string areaText;  // the typed area code's digits, kinds 3 and 4
+};
+
+NumberQuery ParseNumber(const std::string& word, int kind) {
+  NumberQuery q;
+  q.kind = kind;
+  if (kind == 1 || kind == 2) {
+    q.prefix = TextToInt(kind == 1 ? word : word.substr(0, 3));
+    q.shown = word;
+    return q;
+  }
+  const int16_t typedArea = TextToInt(word.substr(0, 3));
+  q.prefix = TextToInt(kind == 3 ? word.substr(4) : word.substr(4, 3));
+  q.firstArea = q.lastArea = AreaCodeIndex(typedArea);
+  q.shown = word.substr(4);
+  q.areaText = IntToText(typedArea).substr(1);
+  return q;
+}
+
+// One line: the city holding the prefix in area-code index a.
+void PrintNumberLine(const NumberQuery& q, int16_t a, int16_t prefixHandle, int16_t cityHandle) {
+  const Settings& s = settings();
+  const int normal = s.foregroundColor;
+  const int emphasised = s.highlightColor;
+  const int bg = s.backgroundColor;
+
+  // A byte that is not transferred (a file cut short) must read as city 0,
+  // so the buffer starts as code 0 rather than a space (which would be city 32).
+  std::string cityByte(1, '\0');
+  int16_t count = 0;
+  int16_t error = 0;
+  DosSeek(prefixHandle, PrefixPosition(a, q.prefix));
+  DosRead(prefixHandle, cityByte, count, error);
+  const int n = static_cast<unsigned char>(cityByte[0]);
+  const std::string field = ReadCityField(cityHandle, n, CitySeek::kByPosition);
+  const std::string name = CityName(field);
+
+  FlowPrint(q.kind == 1 || q.kind == 3 ? "The prefix " : "The number ", normal, bg, 2);
+  FlowPrint(q.shown, emphasised, bg, 2);
+  FlowPrint(" is ", normal, bg, 2);
+  if (name.empty()) {
+    FlowPrint("NOT ASSIGNED", emphasised, bg, 2);
+  } else {
+    FlowPrint("assigned to ", normal, bg, 2);
+    FlowPrint(name, emphasised, bg, 2);
+  }
+  FlowPrint(" in the ", normal, bg, 2);
+  FlowPrint(q.kind <= 2 ? AreaCodeText(a) : q.areaText, emphasised, bg, 2);
+  FlowPrint(" area code", normal, bg, 2);
+  FlowPrint(CallClassText(field), emphasised, bg, 1);
+}
+
+void ReportNumber(const std::string& word, int kind) {
+  const NumberQuery q = ParseNumber(word, kind);
+  int16_t prefixHandle = 0;
+  int16_t cityHandle = 0;
+  int16_t error = 0;
+  DosOpen(kPrefixFileName, kAccessRead, kShareDenyWrite, prefixHandle, error);
+  if (error != 0) {
+    PrintErrorLine(word, OpenFailureText("DIALMAP.DAT", error));
+    return;
+  }
+  DosOpen(kCityFileName, kAccessRead, kShareDenyWrite, cityHandle, error);
+  if (error != 0) {
+    DosClose(prefixHandle);
+    PrintErrorLine(word, OpenFailureText("DMCITY.DAT", error));
+    return;
+  }
+  for (int16_t a = q.firstArea; a <= q.lastArea; a++) PrintNumberLine(q, a, prefixHandle, cityHandle);
+  DosClose(cityHandle);
+  DosClose(prefixHandle);
+  const Settings& s = settings();
+  FlowPrint("", s.foregroundColor, s.backgroundColor, 1);
+}
+
+void AnswerWord(const std::string& word) {
+  const std::string kind = ClassifyQuery(word);
+  if (kind == "5") {
+    PrintErrorLine(word, " This is an area code, not a phone number!");
+  } else if (kind == "6") {
+    PrintErrorLine(word, " This is a city, not a phone number!");
+  } else if (kind.size() > 1) {
+    PrintErrorLine(word, kind);
+  } else {
+    ReportNumber(word, TextToInt(kind));
+  }
+}
+
+// The text after the first `count` words of a squeezed, trimmed text.
+std::string AfterWords(const std::string& squeezed, int count) {
+  size_t pos = 0;
+  for (int i = 0; i < count; i++) {
+    pos = squeezed.find(' ', pos);
+    if (pos == std::string::npos) return "";
+    pos++;
+  }
+  return squeezed.substr(pos);
+}
+
+}  // namespace
+
+void LookupNumber(const std::string& text) {
+  // The word list holds 200 words; a longer line is answered in further runs
+  // of 200, each parsed from what is left, so that no word goes unanswered.
+  std::string rest = text;
+  WordList words;
+  while (true) {
+    const int total = ParseCommandLine(rest, words);
+    for (int i = 0; i < kMaxWords && !words[static_cast<size_t>(i)].empty(); i++) {
+      AnswerWord(words[static_cast<size_t>(i)]);
+    }
+    if (total <= kMaxWords) break;
+    rest = AfterWords(rest, kMaxWords);
+  }
+}
+
+}  // namespace dm

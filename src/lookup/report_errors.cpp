@@ -1,0 +1,60 @@
+// The error line of the reports, the messages for a data file that cannot be
+// opened, and the echo of user text that may be longer than a row.
+#include "lookup/report_errors.h"
+
+#include "screen/flow_printer.h"
+#include "screen/program_state.h"
+#include "screen/video_memory.h"
+
+namespace dm {
+namespace {
+
+std::string Reason(int16_t errorCode) {
+  switch (errorCode) {
+    case 2:
+      return "file not found";
+    case 3:
+      return "path not found";
+    case 4:
+      return "too many open files";
+    case 5:
+      return "access denied";
+    case 19:
+      return "write-protected";
+    case 21:
+      return "drive not ready";
+    case 31:
+      return "general failure";
+    case 32:
+      return "in use by another program";
+    default:
+      return "error " + std::to_string(errorCode);
+  }
+}
+
+}  // namespace
+
+void PrintEcho(const std::string& text, int fg, int mode) {
+  const int bg = settings().backgroundColor;
+  // The flow printer's column arithmetic allows one pass over column 80 per
+  // call; a typed word has no length limit, so it goes in row-sized pieces.
+  size_t pos = 0;
+  while (text.size() - pos > static_cast<size_t>(kColumns)) {
+    FlowPrint(text.substr(pos, kColumns), fg, bg, 2);
+    pos += kColumns;
+  }
+  FlowPrint(text.substr(pos), fg, bg, mode);
+}
+
+void PrintErrorLine(const std::string& subject, const std::string& message) {
+  const Settings& s = settings();
+  PrintEcho(subject + " - ERROR: ", s.highlightColor, 2);
+  FlowPrint(message, s.foregroundColor, s.backgroundColor, 1);
+  FlowPrint("", s.foregroundColor, s.backgroundColor, 1);
+}
+
+std::string OpenFailureText(const std::string& fileName, int16_t errorCode) {
+  return "Can't read " + fileName + " (" + Reason(errorCode) + ")";
+}
+
+}  // namespace dm
