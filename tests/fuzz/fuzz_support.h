@@ -1,0 +1,73 @@
+// Small helpers shared by the fuzz targets: a failed check aborts (libFuzzer
+// keeps the input), and a scratch directory, made once per process and made
+// the current directory, holds the data files a target writes.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace dm::fuzz {
+
+inline void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+// Removes name whether it is a file or an empty directory.
+inline void RemoveEntry(const char* name) {
+  if (unlink(name) != 0) rmdir(name);
+}
+
+// Makes a fresh directory under TMPDIR (or /tmp) and enters it, once; it is
+// removed with the two data files when the process exits normally. The data
+// files are opened by their bare names, so they live there.
+inline void EnterScratchDir() {
+  static std::string path;
+  if (!path.empty()) return;
+  const char* tmp = std::getenv("TMPDIR");
+  path = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/dialmap-fuzz-XXXXXX";
+  Check(mkdtemp(path.data()) != nullptr);
+  Check(chdir(path.c_str()) == 0);
+  std::atexit([] {
+    RemoveEntry("dialmap.dat");
+    RemoveEntry("dmcity.dat");
+    if (chdir("/") == 0) rmdir(path.c_str());
+  });
+}
+
+// name := exactly `bytes` (an existing file or directory of that name is replaced).
+inline void WriteFile(const char* name, const std::string& bytes) {
+  RemoveEntry(name);
+  const int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  Check(fd >= 0);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    Check(n > 0);
+    done += static_cast<size_t>(n);
+  }
+  close(fd);
+}
+
+// name := an empty directory.
+inline void MakeDirectory(const char* name) {
+  RemoveEntry(name);
+  Check(mkdir(name, 0755) == 0);
+}
+
+// The bytes of name, or "" when it cannot be read.
+inline std::string ReadFile(const char* name) {
+  std::string bytes;
+  const int fd = open(name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return bytes;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<size_t>(n));
+  close(fd);
+  return bytes;
+}
+
+}  // namespace dm::fuzz
