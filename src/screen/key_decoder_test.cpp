@@ -1,0 +1,168 @@
+#include "screen/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace dm {
+namespace {
+
+using Keys = std::vector<std::string>;
+
+std::string X(int scan) { return ExtendedKey(scan); }
+
+// Feeds `bytes` in one piece and then reports the delay as passed.
+Keys Decode(const std::string& bytes) {
+  KeyDecoder d;
+  Keys keys;
+  d.Feed(bytes, keys);
+  d.Flush(keys);
+  return keys;
+}
+
+struct Case {
+  const char* name;
+  std::string bytes;
+  Keys keys;
+};
+
+TEST(KeyDecoderTest, SequencesGiveThePcKeys) {
+  const std::vector<Case> cases = {
+      {"up", "\x1b[A", {X(0x48)}},
+      {"down", "\x1b[B", {X(0x50)}},
+      {"right", "\x1b[C", {X(0x4D)}},
+      {"left", "\x1b[D", {X(0x4B)}},
+      {"ss3 up", "\x1bOA", {X(0x48)}},
+      {"ss3 left", "\x1bOD", {X(0x4B)}},
+      {"home", "\x1b[H", {X(0x47)}},
+      {"end", "\x1b[F", {X(0x4F)}},
+      {"ss3 home/end", "\x1bOH\x1bOF", {X(0x47), X(0x4F)}},
+      {"tilde home/end", "\x1b[1~\x1b[4~\x1b[7~\x1b[8~", {X(0x47), X(0x4F), X(0x47), X(0x4F)}},
+      {"ins del", "\x1b[2~\x1b[3~", {X(0x52), X(0x53)}},
+      {"pgup pgdn", "\x1b[5~\x1b[6~", {X(0x49), X(0x51)}},
+      {"f1-f4 ss3", "\x1bOP\x1bOQ\x1bOR\x1bOS", {X(0x3B), X(0x3C), X(0x3D), X(0x3E)}},
+      {"f5-f8", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~", {X(0x3F), X(0x40), X(0x41), X(0x42)}},
+      {"f9-f12", "\x1b[20~\x1b[21~\x1b[23~\x1b[24~", {X(0x43), X(0x44), X(0x85), X(0x86)}},
+      {"linux console f1 f5", "\x1b[[A\x1b[[E", {X(0x3B), X(0x3F)}},
+      {"ctrl up", "\x1b[1;5A", {X(0x8D)}},
+      {"shift up is up", "\x1b[1;2A", {X(0x48)}},
+      {"alt left", "\x1b[1;3D", {X(0x9B)}},
+      {"ctrl pgdn", "\x1b[6;5~", {X(0x76)}},
+      {"shift f1", "\x1b[1;2P", {X(0x54)}},
+      {"alt f12", "\x1b[24;3~", {X(0x8C)}},
+      {"ctrl f5", "\x1b[15;5~", {X(0x62)}},
+      {"ss3 with modifier", "\x1bO5P", {X(0x5E)}},
+      {"shift tab", "\x1b[Z", {X(0x0F)}},
+      {"enter cr lf keypad", "\r\n\x1bOM", {"\r", "\r", "\r"}},
+      {"backspace bs del", "\b\x7f", {"\b", "\b"}},
+      {"tab ctrl-c", "\t\x03", {"\t", "\x03"}},
+      {"alt letters", "\x1bn\x1bm\x1bq\x1bN", {X(0x31), X(0x32), X(0x10), X(0x31)}},
+      {"alt a z", "\x1b" "a\x1bz", {X(0x1E), X(0x2C)}},
+      {"alt digits", "\x1b" "1\x1b" "0\x1b-\x1b=", {X(0x78), X(0x81), X(0x82), X(0x83)}},
+      {"keypad digits", "\x1bOp\x1bOy\x1bOk", {"0", "9", "+"}},
+      {"text", "a Z~", {"a", " ", "Z", "~"}},
+      {"utf8 to cp437", "\xc3\xa9\xe2\x94\x80\xe2\x98\xba", {"\x82", "\xc4", "\x01"}},
+      {"utf8 without cp437 dropped", "x\xe2\x82\xacy\xf0\x9f\x98\x80z", {"x", "y", "z"}},
+      {"esc esc", "\x1b\x1b", {"\x1b", "\x1b"}},
+      {"esc then space", "\x1b ", {"\x1b", " "}},
+      {"esc then arrow", "\x1b\x1b[A", {"\x1b", X(0x48)}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << c.name;
+}
+
+TEST(KeyDecoderTest, UnknownSequencesAreSwallowedWhole) {
+  const std::vector<Case> cases = {
+      {"unknown tilde", "\x1b[200~a\x1b[201~", {"a"}},
+      {"private csi", "\x1b[?1;2cb", {"b"}},
+      {"sgr mouse", "\x1b[<0;12;5Mc", {"c"}},
+      {"x10 mouse", "\x1b[M !!d", {"d"}},
+      {"intermediate", "\x1b[1 qe", {"e"}},
+      {"focus", "\x1b[I\x1b[Of", {"f"}},
+      {"kitty", "\x1b[97;5ug", {"g"}},
+      {"unknown ss3", "\x1bOzh", {"h"}},
+      {"keypad 5", "\x1b[Ei", {"i"}},
+      {"nul", std::string("\0j", 2), {"j"}},
+      {"stray continuation", "\x80\xbfk", {"k"}},
+      {"bad lead", "\xc0\xaf\xffl", {"l"}},
+      {"surrogate", "\xed\xa0\x80m", {"m"}},
+      {"overlong", "\xe0\x80\xafn", {"n"}},
+      // An escape breaks off an unfinished sequence; the new one still counts.
+      {"broken by esc", "\x1b[12\x1b[A", {X(0x48)}},
+      {"broken by text", "\x1b[1\x01", {"\x01"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << c.name;
+}
+
+TEST(KeyDecoderTest, OverlongSequenceIsSkippedToItsEnd) {
+  KeyDecoder d;
+  Keys keys;
+  d.Feed("\x1b[" + std::string(40, '1'), keys);
+  d.Feed(std::string(100, ';') + "~x", keys);
+  EXPECT_EQ(keys, Keys{"x"});
+  EXPECT_FALSE(d.Pending());
+}
+
+TEST(KeyDecoderTest, EverySplitOfASequenceGivesTheSameKeys) {
+  const std::string bytes = "a\x1b[1;5A\xe2\x94\x80\x1bOP\x1b[15~\x1bn\r";
+  const Keys want = {"a", X(0x8D), "\xc4", X(0x3B), X(0x3F), X(0x31), "\r"};
+  for (size_t cut = 0; cut <= bytes.size(); cut++) {
+    KeyDecoder d;
+    Keys keys;
+    d.Feed(bytes.substr(0, cut), keys);
+    d.Feed(bytes.substr(cut), keys);
+    EXPECT_EQ(keys, want) << "cut at " << cut;
+    EXPECT_FALSE(d.Pending());
+  }
+  // Byte by byte, with no pause between them.
+  KeyDecoder d;
+  Keys keys;
+  for (char c : bytes) d.Feed(std::string(1, c), keys);
+  EXPECT_EQ(keys, want);
+}
+
+TEST(KeyDecoderTest, LoneEscWaitsForTheDelay) {
+  KeyDecoder d;
+  Keys keys;
+  d.Feed("\x1b", keys);
+  EXPECT_TRUE(keys.empty());
+  EXPECT_TRUE(d.Pending());
+  d.Flush(keys);
+  EXPECT_EQ(keys, Keys{"\x1b"});
+  EXPECT_FALSE(d.Pending());
+
+  // Esc then a letter after the delay is Esc and the letter, not Alt.
+  d.Feed("\x1b", keys);
+  d.Flush(keys);
+  d.Feed("n", keys);
+  EXPECT_EQ(keys, (Keys{"\x1b", "\x1b", "n"}));
+}
+
+TEST(KeyDecoderTest, FlushOfAnUnfinishedSequence) {
+  const std::vector<Case> cases = {
+      {"alt O", "\x1bO", {X(0x18)}},
+      {"csi cut short", "\x1b[1;", {}},
+      {"utf8 cut short", "\xe2\x94", {}},
+      {"linux prefix", "\x1b[[", {}},
+  };
+  for (const auto& c : cases) {
+    KeyDecoder d;
+    Keys keys;
+    d.Feed(c.bytes, keys);
+    EXPECT_TRUE(keys.empty()) << c.name;
+    d.Flush(keys);
+    EXPECT_EQ(keys, c.keys) << c.name;
+    d.Feed("z", keys);
+    EXPECT_EQ(keys.back(), "z") << c.name << ": the next key is not lost";
+  }
+}
+
+TEST(KeyDecoderTest, Latin1WithoutUtf8) {
+  KeyDecoder d(false);
+  Keys keys;
+  d.Feed("\xe9\xa0\x80", keys);  // e acute, no-break space, a C1 control
+  EXPECT_EQ(keys, (Keys{"\x82", "\xff"}));
+}
+
+}  // namespace
+}  // namespace dm
