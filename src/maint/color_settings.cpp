@@ -1,0 +1,150 @@
+// The colour screen: sixteen swatches in a frame, the current value of each
+// of the three colour settings, arrows to change them, Enter to save the
+// three settings bytes, Esc to leave with nothing changed.
+#include "maint/color_settings.h"
+
+#include <array>
+
+#include "data/prefix_file.h"
+#include "lookup/report_errors.h"
+#include "maint/file_failure.h"
+#include "maint/prefix_write.h"
+#include "screen/cell_writer.h"
+#include "screen/flow_printer.h"
+#include "screen/keyboard.h"
+#include "screen/program_state.h"
+
+namespace dm {
+namespace {
+
+struct ColorName {
+  const char* name;
+  int startColumn;  // centred on column 40, exact halves to the even column
+};
+
+constexpr std::array<ColorName, 16> kColorNames{{
+    {"BLACK", 38},       {"BLUE", 38},        {"GREEN", 38},       {"CYAN", 38},
+    {"RED", 38},         {"MAGENTA", 36},     {"BROWN", 38},       {"LIGHT GREY", 35},
+    {"DARK GREY", 36},   {"LIGHT BLUE", 35},  {"LIGHT GREEN", 34}, {"LIGHT CYAN", 35},
+    {"LIGHT RED", 36},   {"LIGHT MAGENTA", 34}, {"YELLOW", 37},    {"WHITE", 38},
+}};
+
+constexpr int kForeground = 1;
+constexpr int kBackground = 2;
+constexpr int kHighlight = 3;
+
+const std::string kRightKey("\0M", 2);
+const std::string kLeftKey("\0K", 2);
+const std::string kDownKey("\0P", 2);
+const std::string kUpKey("\0H", 2);
+
+// The screen's working state: a copy of the three values and the selection.
+struct ColorScreen {
+  std::array<int, 4> value{};  // indexed by category 1..3
+  int selected = kForeground;
+  // Every attribute comes from the background that was in force when the
+  // screen opened, also while the background category is being changed.
+  int frameAttr = 0;
+  int selectedAttr = 0;
+  int clearAttr = 0;
+};
+
+int ValueRow(int category) { return 3 * category + 5; }
+
+void WriteName(const ColorScreen& s, int category, int attr) {
+  const ColorName& n = kColorNames[static_cast<size_t>(s.value[static_cast<size_t>(category)])];
+  PutText(n.name, ValueRow(category), n.startColumn, attr);
+}
+
+void WriteMarker(const ColorScreen& s) {
+  PutText(std::string(47, ' '), 4, 16, s.clearAttr);
+  PutText(std::string(1, '\x1E'), 4, 3 * s.value[static_cast<size_t>(s.selected)] + 17,
+          s.frameAttr);
+}
+
+void DrawScreen(const ColorScreen& s, int background) {
+  ClearScreen();
+  for (int i = 0; i < 16; i++) PutText(std::string(3, '\xDB'), 3, 16 + 3 * i, MakeAttr(i, background));
+
+  const std::string line(50, '\xC4');
+  PutText('\xDA' + line + '\xBF', 2, 14, s.frameAttr);
+  PutTextOver('\xB3' + std::string(50, ' ') + '\xB3', 3, 14, s.frameAttr);
+  PutText('\xB3' + std::string(50, ' ') + '\xB3', 4, 14, s.frameAttr);
+  PutText('\xC0' + line + '\xD9', 5, 14, s.frameAttr);
+  WriteMarker(s);
+
+  PutText("Current foreground color:", 7, 28, s.frameAttr);
+  PutText("Current background color:", 10, 28, s.frameAttr);
+  PutText("Current highlight color:", 13, 28, s.frameAttr);
+  for (int c = kForeground; c <= kHighlight; c++) {
+    WriteName(s, c, c == s.selected ? s.selectedAttr : s.frameAttr);
+  }
+  PutText("Use \x1B\x1A to change color, \x18\x19 to change category, <ENTER> to save", 18, 10,
+          s.frameAttr);
+}
+
+void ChangeValue(ColorScreen& s, int step) {
+  int& v = s.value[static_cast<size_t>(s.selected)];
+  v = (v + step + 16) % 16;
+  PutText(std::string(23, ' '), ValueRow(s.selected), 30, s.clearAttr);
+  WriteName(s, s.selected, s.selectedAttr);
+  WriteMarker(s);
+}
+
+void ChangeCategory(ColorScreen& s, int step) {
+  WriteName(s, s.selected, s.frameAttr);
+  s.selected = (s.selected - 1 + step + 3) % 3 + 1;
+  WriteMarker(s);
+  WriteName(s, s.selected, s.selectedAttr);
+}
+
+}  // namespace
+
+void ChooseColors(int16_t& highlightColor, int16_t& foregroundColor, int16_t& backgroundColor) {
+  ColorScreen s;
+  // A stored value outside 0-15 (a file written by something else) is taken
+  // modulo 16, so that every name and marker position exists.
+  s.value[kForeground] = foregroundColor & 15;
+  s.value[kBackground] = backgroundColor & 15;
+  s.value[kHighlight] = highlightColor & 15;
+  const int background = s.value[kBackground];
+  const int frameColor = background <= 7 ? 15 : 0;
+  s.frameAttr = MakeAttr(frameColor, background);
+  s.selectedAttr = MakeAttr(background, frameColor);
+  s.clearAttr = MakeAttr(background, background);
+  DrawScreen(s, background);
+
+  for (;;) {
+    const std::string key = WaitForKey();
+    if (key == kRightKey) {
+      ChangeValue(s, 1);
+    } else if (key == kLeftKey) {
+      ChangeValue(s, -1);
+    } else if (key == kDownKey) {
+      ChangeCategory(s, 1);
+    } else if (key == kUpKey) {
+      ChangeCategory(s, -1);
+    } else if (key == "\x1b") {
+      return;
+    } else if (key == "\r") {
+      break;
+    }
+  }
+
+  // The new colours are in force from here on, whether or not the save works.
+  foregroundColor = static_cast<int16_t>(s.value[kForeground]);
+  backgroundColor = static_cast<int16_t>(s.value[kBackground]);
+  highlightColor = static_cast<int16_t>(s.value[kHighlight]);
+  std::string bytes;
+  bytes += static_cast<char>(highlightColor);
+  bytes += static_cast<char>(foregroundColor);
+  bytes += static_cast<char>(backgroundColor);
+  const int16_t error = WritePrefixBytes(kSettingsPosition, bytes);
+  if (error != 0) {
+    ClearScreen();
+    PrintErrorLine(kPrefixFileTitle, SaveFailureText(error));
+    PressAnyKey();
+  }
+}
+
+}  // namespace dm

@@ -1,0 +1,166 @@
+// The prefix editor: asks for an area code and a prefix, shows the city the
+// prefix belongs to now, and writes the number of the city typed in its
+// place: one byte of the prefix file. Passes repeat while the user says Y.
+#include "maint/prefix_editor.h"
+
+#include <cstdint>
+#include <string>
+
+#include "data/city_file.h"
+#include "data/file_routines.h"
+#include "data/prefix_file.h"
+#include "data/reference_tables.h"
+#include "lookup/classify.h"
+#include "lookup/report_errors.h"
+#include "maint/file_failure.h"
+#include "maint/prefix_write.h"
+#include "screen/cell_writer.h"
+#include "screen/flow_printer.h"
+#include "screen/keyboard.h"
+#include "screen/program_state.h"
+#include "shell/tokenizer.h"
+
+namespace dm {
+namespace {
+
+std::string WithoutOuterSpaces(std::string text) {
+  int16_t mode = 3;
+  int32_t length = 0;
+  StripSpaces(text, mode, length);
+  text.resize(static_cast<size_t>(length));
+  return text;
+}
+
+void Normal(const std::string& text, int mode) {
+  FlowPrint(text, settings().foregroundColor, settings().backgroundColor, mode);
+}
+
+void Highlight(const std::string& text, int mode) { PrintEcho(text, settings().highlightColor, mode); }
+
+void EmptyLine() { Normal("", 1); }
+
+// The message of a refused reply or a failed file operation, then the key prompt.
+void Fail(const std::string& echo, const std::string& message) {
+  EmptyLine();
+  Highlight(echo, 2);
+  Normal(message, 1);
+  PressAnyKey();
+}
+
+void FailFile(const std::string& fileTitle, const std::string& message) {
+  EmptyLine();
+  PrintErrorLine(fileTitle, message);
+  PressAnyKey();
+}
+
+// The name of the city the prefix at position belongs to now ("" = unassigned),
+// or false when a file cannot be opened.
+bool ReadCurrentCity(int32_t position, std::string& name) {
+  int16_t prefixHandle = 0;
+  int16_t cityHandle = 0;
+  int16_t error = 0;
+  DosOpen(kPrefixFileName, kAccessRead, kShareDenyWrite, prefixHandle, error);
+  if (error != 0) {
+    FailFile(kPrefixFileTitle, ReadFailureText(error));
+    return false;
+  }
+  DosOpen(kCityFileName, kAccessRead, kShareDenyWrite, cityHandle, error);
+  if (error != 0) {
+    DosClose(prefixHandle);
+    FailFile(kCityFileTitle, ReadFailureText(error));
+    return false;
+  }
+  // Code 0, not a space: a byte that cannot be read counts as unassigned
+  // instead of naming city 32.
+  std::string cityByte(1, '\0');
+  int16_t count = 0;
+  DosSeek(prefixHandle, position);
+  DosRead(prefixHandle, cityByte, count, error);
+  const int cityNumber = static_cast<unsigned char>(cityByte[0]);
+  name = CityName(ReadCityField(cityHandle, cityNumber, CitySeek::kByRecord));
+  DosClose(cityHandle);
+  DosClose(prefixHandle);
+  return true;
+}
+
+// The number of the city named (1..199, or 200 when none has that name), or
+// 0 when the city file cannot be opened.
+int16_t FindCity(const std::string& cityName) {
+  int16_t handle = 0;
+  int16_t error = 0;
+  DosOpen(kCityFileName, kAccessRead, kShareDenyWrite, handle, error);
+  if (error != 0) {
+    FailFile(kCityFileTitle, ReadFailureText(error));
+    return 0;
+  }
+  const int16_t number = FindCityNumber(handle, cityName, CitySeek::kByRecord);
+  DosClose(handle);
+  return number;
+}
+
+// One pass of the dialogue; true when the user asks for another.
+bool EditOnePrefix() {
+  ClearScreen();
+  const std::string areaReply = LineInput("Enter area code: ");
+  if (areaReply.empty()) return false;
+  const std::string areaText = WithoutOuterSpaces(areaReply);
+  const int16_t area = AreaCodeIndex(TextToInt(areaText));
+  if (area == 0) {
+    Fail(areaText, " is not a valid area code!");
+    return false;
+  }
+
+  const std::string prefixReply = LineInput("Enter prefix: ");
+  if (prefixReply.empty()) return false;
+  const std::string prefixText = WithoutOuterSpaces(prefixReply);
+  const int16_t prefix = TextToInt(prefixText);
+  if (prefix < 201 || prefix > 999) {
+    Fail(prefixText, " is not a valid prefix!");
+    return false;
+  }
+
+  const int32_t position = 800 * int32_t{area} + prefix - 1000;
+  std::string currentName;
+  if (!ReadCurrentCity(position, currentName)) return false;
+  EmptyLine();
+  Normal("City currently assigned is: ", 2);
+  Highlight(currentName.empty() ? "UNASSIGNED" : currentName, 1);
+
+  const std::string cityReply = LineInput("Change to [CR skips]: ");
+  if (cityReply.empty()) return false;
+  const std::string newName = UpperAZ(WithoutOuterSpaces(cityReply));
+  const int16_t newCity = FindCity(newName);
+  if (newCity == 0) return false;
+  if (newCity == kNoCity) {
+    EmptyLine();
+    Normal("The city of ", 2);
+    Highlight(newName, 2);
+    Normal(" is not supported by DIALMAP!", 1);
+    PressAnyKey();
+    return false;
+  }
+
+  const int16_t error = WritePrefixBytes(position, std::string(1, static_cast<char>(newCity)));
+  if (error != 0) {
+    FailFile(kPrefixFileTitle, SaveFailureText(error));
+    return false;
+  }
+  EmptyLine();
+  Normal("Area code ", 2);
+  Highlight(areaText, 2);
+  Normal(", prefix code ", 2);
+  Highlight(prefixText, 2);
+  Normal(" now assigned to ", 2);
+  Highlight(newName, 1);
+
+  return UpperAZ(LineInput("Edit another [N]? ")) == "Y";
+}
+
+}  // namespace
+
+void EditPrefixes() {
+  while (EditOnePrefix()) {
+  }
+}
+
+}  // namespace dm
