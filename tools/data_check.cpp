@@ -1,0 +1,125 @@
+// Checking the two data files against their formats and numbering rules.
+#include "data_check.h"
+
+#include <cstdio>
+#include <map>
+
+#include "data/city_file.h"
+#include "data/prefix_file.h"
+#include "data/reference_tables.h"
+
+namespace dm::tool {
+
+const char* const kSettingNames[4] = {"highlight colour", "foreground colour",
+                                      "background colour", "screen lines"};
+
+std::string CityNameProblem(const std::string& name) {
+  if (name.size() > static_cast<size_t>(kCityRecordSize)) {
+    return "the name is " + std::to_string(name.size()) + " bytes, at most 16 fit a record";
+  }
+  if (!name.empty() && name[0] == ' ') return "the name begins with a space, so no search finds it";
+  for (char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "0x%02X", byte);
+      return std::string("the name holds the control byte ") + hex;
+    }
+  }
+  return "";
+}
+
+std::string SettingProblem(int which, int value) {
+  if (which < 3) {
+    if (value >= 0 && value <= 15) return "";
+    return std::string(kSettingNames[which]) + " " + std::to_string(value) + " is not a colour 0..15";
+  }
+  if (value == 25 || value == 43 || value == 50) return "";
+  return "screen lines " + std::to_string(value) + " is not 25, 43 or 50";
+}
+
+std::vector<std::string> CheckImages(const DataImages& images) {
+  std::vector<std::string> problems;
+  const std::string p = std::string(kPrefixFileName) + ": ";
+  const std::string c = std::string(kCityFileName) + ": ";
+  const std::string& table = images.prefixFile;
+  const std::string& cities = images.cityFile;
+
+  if (table.size() != static_cast<size_t>(kPrefixFileSize)) {
+    problems.push_back(p + std::to_string(table.size()) + " bytes, the prefix file must be 5604");
+  }
+  const size_t maxBytes = static_cast<size_t>(kMaxCities * kCityRecordSize);
+  if (cities.size() % kCityRecordSize != 0) {
+    problems.push_back(c + std::to_string(cities.size()) +
+                       " bytes, not a whole number of 16-byte records");
+  }
+  if (cities.size() > maxBytes) {
+    problems.push_back(c + std::to_string(cities.size()) + " bytes, more than 199 records (3184)");
+  }
+
+  // The names, as every reader of the program sees them.
+  const int records = static_cast<int>((cities.size() + kCityRecordSize - 1) / kCityRecordSize);
+  auto field = [&](int n) {
+    std::string f = cities.substr(static_cast<size_t>((n - 1) * kCityRecordSize), kCityRecordSize);
+    f.resize(kCityRecordSize, ' ');
+    return f;
+  };
+  std::map<std::string, int> firstWithName;
+  for (int n = 1; n <= records && n <= kMaxCities; n++) {
+    const std::string stored = WithoutTrailingSpaces(field(n));
+    const std::string where = c + "record " + std::to_string(n) + ": ";
+    if (std::string problem = CityNameProblem(stored); !problem.empty()) {
+      problems.push_back(where + problem);
+    }
+    const std::string name = CityName(stored);
+    if (name.empty()) continue;
+    auto [it, fresh] = firstWithName.emplace(name, n);
+    if (!fresh) {
+      problems.push_back(where + name + " is also record " + std::to_string(it->second) +
+                         ", so a search never finds this one");
+    }
+  }
+
+  for (int16_t area = 1; area <= 7; area++) {
+    const std::string code = AreaCodeText(area);
+    for (int prefix = 201; prefix <= 999; prefix++) {
+      const size_t offset = static_cast<size_t>(PrefixPosition(area, prefix) - 1);
+      if (offset >= table.size()) break;
+      const int city = static_cast<unsigned char>(table[offset]);
+      if (city == 0) continue;
+      const std::string where = p + code + "-" + std::to_string(prefix) + " (position " +
+                                std::to_string(offset + 1) + "): city " + std::to_string(city);
+      if (city > kMaxCities) {
+        problems.push_back(where + " is above 199, no record can hold it");
+      } else if (city > records) {
+        problems.push_back(where + " lies past the end of " + kCityFileName + " (" +
+                           std::to_string(records) + " records)");
+      } else if (CityName(field(city)).empty()) {
+        problems.push_back(where + " has a blank record");
+      } else if (CityAreaCode(static_cast<int16_t>(city)) != std::stoi(code)) {
+        problems.push_back(where + " (" + CityName(field(city)) + ") is numbered for area code " +
+                           std::to_string(CityAreaCode(static_cast<int16_t>(city))) + ", not " +
+                           code);
+      }
+    }
+    // The byte after prefix 999 of each block belongs to no prefix.
+    const size_t spare = static_cast<size_t>(800 * area - 1);
+    if (spare < table.size() && table[spare] != 0) {
+      problems.push_back(p + "position " + std::to_string(spare + 1) +
+                         " belongs to no prefix and should be 0, not " +
+                         std::to_string(static_cast<unsigned char>(table[spare])));
+    }
+  }
+
+  for (int which = 0; which < 4; which++) {
+    const size_t offset = static_cast<size_t>(kSettingsPosition - 1 + which);
+    if (offset >= table.size()) break;
+    const std::string problem = SettingProblem(which, static_cast<unsigned char>(table[offset]));
+    if (!problem.empty()) {
+      problems.push_back(p + "position " + std::to_string(offset + 1) + ": " + problem);
+    }
+  }
+  return problems;
+}
+
+}  // namespace dm::tool

@@ -1,0 +1,27 @@
+// The rules a pair of data files must keep: the sizes of both files, the
+// range of the settings, and the numbering of the cities that the prefixes
+// point at (a prefix of area code X names a record whose number lies in X's
+// range and holds a name).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data_files.h"
+
+namespace dm::tool {
+
+// Every rule the images break, one message each ("" none: the files are sound).
+std::vector<std::string> CheckImages(const DataImages& images);
+
+// What is wrong with a city name as stored in a record, or "" when nothing:
+// too long, a leading space (no search could find it) or a control byte.
+std::string CityNameProblem(const std::string& name);
+
+// Why a settings value does not fit its byte (0 highlight ... 3 lines), or "".
+std::string SettingProblem(int which, int value);
+
+// The names of the settings bytes, in file order.
+extern const char* const kSettingNames[4];
+
+}  // namespace dm::tool

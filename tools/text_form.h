@@ -1,0 +1,29 @@
+// The text form of the data files: cities.csv (number,name), prefixes.csv
+// (area,prefix,city) and settings.csv (highlight,foreground,background,lines).
+// A city listed with an empty name is a blank record; the city file ends
+// with the highest number listed. Dumping and building again gives the same bytes.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data_files.h"
+
+namespace dm::tool {
+
+inline constexpr const char* kCitiesCsv = "cities.csv";
+inline constexpr const char* kPrefixesCsv = "prefixes.csv";
+inline constexpr const char* kSettingsCsv = "settings.csv";
+
+// Builds both images from the three files of csvDir. False on any bad input,
+// with every problem in errors as "FILE:LINE: what is wrong".
+bool BuildFromText(const std::string& csvDir, DataImages& images, std::vector<std::string>& errors);
+
+// The three files, as (name, text), that build the images again. False, with
+// a message each, for what the text cannot carry (wrong sizes, a name with a
+// comma or a line break).
+bool DumpToText(const DataImages& images, std::vector<std::pair<std::string, std::string>>& files,
+                std::vector<std::string>& errors);
+
+}  // namespace dm::tool
