@@ -1,0 +1,98 @@
+// The console of batch runs whose output is not a terminal: each page the
+// program would wait on is written as plain UTF-8 text and every wait is
+// answered at once. No escape sequences, no pager prompt, no blocking.
+#include "screen/plain_console.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include "screen/consoles.h"
+#include "screen/cp437.h"
+#include "screen/program_state.h"
+
+namespace dm {
+namespace {
+
+// Writes all of `text`. A closed pipe (| head) ends the run quietly with
+// status 0; any other failure would lose the answers, so it ends with 1.
+void WriteAll(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EPIPE) {
+      _exit(0);
+    } else {
+      const char* why = n < 0 ? std::strerror(errno) : "nothing written";
+      std::fprintf(stderr, "dialmap: cannot write the output: %s\n", why);
+      _exit(1);
+    }
+  }
+}
+
+class PlainConsole : public Console {
+ public:
+  explicit PlainConsole(int fd) : fd_(fd) {}
+
+  // The page length comes from the video memory's own row count.
+  void SetRows(int) override {}
+  int RowsAvailable() override { return kMaxRows; }
+  void SetColors(int, int) override {}
+  void PlaceCursor(int row, int col) override {
+    row_ = row;
+    col_ = col;
+  }
+  void ShowCursor(bool) override {}
+  void CursorPosition(int& row, int& col) override {
+    row = row_;
+    col = col_;
+  }
+  void Present(const VideoMemory&) override {}
+  // Every key request is a wait on a full page: the page goes out and the
+  // wait is answered with Enter.
+  std::string PollKey() override {
+    WriteAll(fd_, PlainPage(program().video));
+    return "\r";
+  }
+  void WaitForInput() override {}
+  void Shutdown() override {}
+
+ private:
+  int fd_;
+  int row_ = 1, col_ = 1;
+};
+
+}  // namespace
+
+std::string PlainPage(const VideoMemory& video) {
+  std::string page;
+  size_t kept = 0;  // the length of page up to its last line with text
+  const int rows = video.rows < 1 ? 1 : video.rows > kMaxRows ? kMaxRows : video.rows;
+  for (int r = 1; r < rows; r++) {
+    std::string line;
+    for (int c = 1; c <= kColumns; c++) line += static_cast<char>(CellChar(video.at(r, c)));
+    // Code 0, 32 and 255 all show as blank space.
+    size_t end = line.find_last_not_of(std::string(" \0\xff", 3));
+    line.resize(end == std::string::npos ? 0 : end + 1);
+    page += Cp437ToUtf8(line);
+    page += '\n';
+    if (!line.empty()) kept = page.size();
+  }
+  page.resize(kept);
+  return page;
+}
+
+std::unique_ptr<Console> OpenPlainConsole(int fd) {
+  // A closed pipe must show up as EPIPE from write, not kill the run.
+  std::signal(SIGPIPE, SIG_IGN);
+  return std::make_unique<PlainConsole>(fd);
+}
+
+}  // namespace dm

@@ -1,0 +1,104 @@
+#include "screen/plain_console.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "screen/consoles.h"
+#include "screen/program_state.h"
+
+namespace dm {
+namespace {
+
+void Put(VideoMemory& v, int row, int col, const std::string& text, uint8_t attr = 0x1E) {
+  for (size_t i = 0; i < text.size(); i++) {
+    v.at(row, col + static_cast<int>(i)) = MakeCell(static_cast<uint8_t>(text[i]), attr);
+  }
+}
+
+VideoMemory Blank(int rows) {
+  VideoMemory v;
+  v.rows = rows;
+  v.cells.fill(MakeCell(' ', 0x17));
+  return v;
+}
+
+TEST(PlainConsoleTest, PageIsTextWithoutTrailingBlanks) {
+  VideoMemory v = Blank(25);
+  Put(v, 1, 1, "DIALMAP v3.1  Prefix directory");
+  Put(v, 3, 1, "\xc9\xcd\xbb box \x01");
+  Put(v, 4, 75, "edge!");
+  v.at(3, 20) = MakeCell(0, 0x17);  // code 0 shows as a space
+  Put(v, 5, 1, std::string("\0\0\xff", 3));  // blank to the eye: an empty line
+  Put(v, 6, 1, "last");
+  Put(v, 25, 1, "Press any key to continue");  // the prompt row is not part of the page
+  EXPECT_EQ(PlainPage(v),
+            "DIALMAP v3.1  Prefix directory\n"
+            "\n"
+            "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97 box \xe2\x98\xba\n"
+            "                                                                          edge!\n"
+            "\n"
+            "last\n");
+}
+
+TEST(PlainConsoleTest, PageLengthFollowsTheRows) {
+  VideoMemory v = Blank(43);
+  Put(v, 42, 1, "row 42");
+  Put(v, 43, 1, "prompt");
+  EXPECT_EQ(PlainPage(v), std::string(41, '\n') + "row 42\n");
+  EXPECT_EQ(PlainPage(Blank(25)), "");
+}
+
+TEST(PlainConsoleTest, EveryWaitWritesThePageAndIsAnsweredAtOnce) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  auto console = OpenPlainConsole(fds[1]);
+  Program saved = program();
+  program().video = Blank(25);
+  Put(program().video, 1, 1, "first");
+  EXPECT_EQ(console->PollKey(), "\r");
+  Put(program().video, 1, 1, "again");
+  console->WaitForInput();  // never blocks
+  EXPECT_EQ(console->PollKey(), "\r");
+  EXPECT_EQ(console->RowsAvailable(), 50);
+  close(fds[1]);
+  char buf[64] = {};
+  ssize_t n = read(fds[0], buf, sizeof buf);
+  close(fds[0]);
+  EXPECT_EQ(std::string(buf, n > 0 ? static_cast<size_t>(n) : 0), "first\nagain\n");
+  program() = saved;
+}
+
+TEST(PlainConsoleDeathTest, ClosedPipeEndsQuietlyWithZero) {
+  EXPECT_EXIT(
+      {
+        int fds[2];
+        if (pipe(fds) != 0) _exit(9);
+        close(fds[0]);
+        auto console = OpenPlainConsole(fds[1]);
+        program().video = Blank(25);
+        Put(program().video, 1, 1, "x");
+        console->PollKey();
+        _exit(7);  // not reached
+      },
+      ::testing::ExitedWithCode(0), "^$");
+}
+
+TEST(PlainConsoleDeathTest, FailedWriteEndsWithOne) {
+  EXPECT_EXIT(
+      {
+        int fd = open("/dev/full", O_WRONLY);
+        if (fd < 0) _exit(1);  // no /dev/full: same status, the test still passes
+        auto console = OpenPlainConsole(fd);
+        program().video = Blank(25);
+        Put(program().video, 1, 1, "x");
+        console->PollKey();
+        _exit(7);
+      },
+      ::testing::ExitedWithCode(1), "cannot write the output");
+}
+
+}  // namespace
+}  // namespace dm
