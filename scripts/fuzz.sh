@@ -14,6 +14,8 @@ cd "$root"
 fuzz_dir=tests/fuzz
 build="${DIALMAP_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 smoke_seconds="${DIALMAP_FUZZ_SMOKE_SECONDS:-10}"
+# Undefined behaviour is a finding like a crash, not a line in the log.
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 
 targets() {
   for f in "$fuzz_dir"/*_fuzz.cpp; do

@@ -1,0 +1,96 @@
+// Fuzz target for the terminal key decoder on any byte stream. Every result
+// is one byte 1..255 or 0 and a scan code; the stream split into reads of any
+// size decodes as it does whole; a flush leaves nothing held; and text
+// without Esc decodes as the UTF-8 (or Latin-1) conversion of the same bytes.
+//
+// Input: byte 0 picks UTF-8 or Latin-1 (bit 0) and the read sizes; the rest
+// is what the terminal sends.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "screen/cp437.h"
+#include "screen/key_decoder.h"
+
+namespace {
+
+using dm::fuzz::Check;
+using Keys = std::vector<std::string>;
+
+Keys DecodeWhole(bool utf8, std::string_view stream) {
+  dm::KeyDecoder decoder(utf8);
+  Keys keys;
+  decoder.Feed(stream, keys);
+  decoder.Flush(keys);
+  Check(!decoder.Pending());
+  return keys;
+}
+
+// The same stream in reads of 1..8 bytes, as a slow terminal line gives it.
+Keys DecodeInReads(bool utf8, std::string_view stream, uint32_t seed) {
+  dm::KeyDecoder decoder(utf8);
+  Keys keys;
+  while (!stream.empty()) {
+    seed = seed * 1103515245u + 12345u;
+    const size_t n = std::min<size_t>(stream.size(), 1 + ((seed >> 16) & 7));
+    decoder.Feed(stream.substr(0, n), keys);
+    stream.remove_prefix(n);
+  }
+  decoder.Flush(keys);
+  return keys;
+}
+
+// What text with no Esc in it must give: each character's CP437 byte, Enter
+// for CR and LF, Backspace for BS and DEL, nothing for NUL.
+Keys TextKeys(bool utf8, std::string_view stream) {
+  std::string bytes;
+  if (utf8) {
+    bytes = dm::Utf8ToCp437(stream);
+  } else {
+    for (char c : stream) {
+      const int b = dm::Cp437FromUnicode(static_cast<unsigned char>(c));
+      if (b > 0) bytes += static_cast<char>(b);
+    }
+  }
+  Keys keys;
+  for (char c : bytes) {
+    if (c == '\n' || c == '\r') {
+      keys.emplace_back("\r");
+    } else if (c == '\b' || c == '\x7f') {
+      keys.emplace_back("\b");
+    } else if (c != '\0') {
+      keys.emplace_back(1, c);
+    }
+  }
+  return keys;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const bool utf8 = (data[0] & 1) == 0;
+  const std::string_view stream(reinterpret_cast<const char*>(data + 1), size - 1);
+
+  const Keys keys = DecodeWhole(utf8, stream);
+  Check(keys.size() <= stream.size() + 1);
+  for (const std::string& key : keys) {
+    Check((key.size() == 1 && key[0] != '\0') ||
+          (key.size() == 2 && key[0] == '\0' && key[1] != '\0'));
+  }
+  Check(DecodeInReads(utf8, stream, data[0]) == keys);
+  if (stream.find('\x1b') == std::string_view::npos) Check(keys == TextKeys(utf8, stream));
+
+  // After a flush (the Esc delay ran out) the decoder starts clean.
+  dm::KeyDecoder decoder(utf8);
+  Keys after;
+  decoder.Feed(stream, after);
+  decoder.Flush(after);
+  after.clear();
+  decoder.Feed("x", after);
+  Check(after == Keys{"x"} && !decoder.Pending());
+  return 0;
+}
