@@ -1,0 +1,294 @@
+// Runs the dialmap-data binary on small inputs: building, dumping and
+// checking, and the message for each kind of bad input.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+using dm::testing::AssignPrefix;
+using dm::testing::MakeCityFile;
+using dm::testing::MakePrefixFile;
+using dm::testing::TempDir;
+
+struct Result {
+  int status;
+  std::string output;  // standard output and error together
+};
+
+Result RunTool(const std::string& args) {
+  const std::string command = std::string(DIALMAP_BINARY_DIR) + "/dialmap-data " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  Result r{-1, ""};
+  if (pipe == nullptr) return r;
+  char chunk[4096];
+  size_t n;
+  while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) r.output.append(chunk, n);
+  int status = pclose(pipe);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+const std::string kCities = "number,name\n1,BURBANK\n2,GLENDALE\n3,\n27,SANTA MONICA\n";
+const std::string kPrefixes = "area,prefix,city\n818,555,1\n818,201,2\n310,999,27\n";
+const std::string kSettings = "highlight,foreground,background,lines\n14,7,1,25\n";
+
+void WriteText(const TempDir& dir, const std::string& cities, const std::string& prefixes,
+               const std::string& settings) {
+  std::filesystem::create_directory(dir.path() + "/csv");
+  dir.Write("csv/cities.csv", cities);
+  dir.Write("csv/prefixes.csv", prefixes);
+  dir.Write("csv/settings.csv", settings);
+}
+
+TEST(DataTool, HelpAndUsage) {
+  Result help = RunTool("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.output.find("Usage: dialmap-data build CSVDIR OUTDIR"), std::string::npos);
+  EXPECT_EQ(RunTool("").status, 2);
+  EXPECT_EQ(RunTool("build onlyone").status, 2);
+  EXPECT_EQ(RunTool("frobnicate a b").status, 2);
+}
+
+TEST(DataTool, BuildsTheFormatsByteForByte) {
+  TempDir dir;
+  WriteText(dir, kCities, kPrefixes, kSettings);
+  Result r = RunTool("build csv out");
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::string prefixes = MakePrefixFile(14, 7, 1, 25);
+  AssignPrefix(prefixes, 1, 555, 1);
+  AssignPrefix(prefixes, 1, 201, 2);
+  AssignPrefix(prefixes, 7, 999, 27);
+  EXPECT_EQ(dir.Read("out/dialmap.dat"), prefixes);
+  std::vector<std::string> names(27);
+  names[0] = "BURBANK";
+  names[1] = "GLENDALE";
+  names[26] = "SANTA MONICA";
+  EXPECT_EQ(dir.Read("out/dmcity.dat"), MakeCityFile(names));  // up to the last record
+  // Nothing else is left in the output directory.
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path() + "/out")) entries += !!e.exists();
+  EXPECT_EQ(entries, 2);
+  EXPECT_EQ(RunTool("check out").status, 0);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(DataTool, TheSampleBuildsDumpsAndBuildsAgainToTheSameBytes) {
+  TempDir dir;
+  const std::string sample = std::string(DIALMAP_SOURCE_DIR) + "/sample";
+  ASSERT_EQ(RunTool("build " + sample + " one").status, 0);
+  EXPECT_EQ(dir.Read("one/dialmap.dat").size(), 5604u);
+  EXPECT_EQ(dir.Read("one/dmcity.dat").size(), 3184u);
+  Result check = RunTool("check one");
+  EXPECT_EQ(check.status, 0) << check.output;
+  ASSERT_EQ(RunTool("dump one text").status, 0);
+  // The sample's text is exactly what a dump writes.
+  for (const char* name : {"cities.csv", "prefixes.csv", "settings.csv"}) {
+    EXPECT_EQ(dir.Read(std::string("text/") + name), ReadFile(sample + "/" + name)) << name;
+  }
+  ASSERT_EQ(RunTool("build text two").status, 0);
+  EXPECT_EQ(dir.Read("two/dialmap.dat"), dir.Read("one/dialmap.dat"));
+  EXPECT_EQ(dir.Read("two/dmcity.dat"), dir.Read("one/dmcity.dat"));
+  // The build's own copy of the sample passes the check too.
+  Result built = RunTool(std::string("check ") + DIALMAP_BINARY_DIR + "/sample");
+  EXPECT_EQ(built.status, 0) << built.output;
+}
+
+// Files the sample does not show: lower-case and PC-character names, blank
+// records at the end, every prefix of a block, other settings.
+TEST(DataTool, DumpThenBuildKeepsEveryByteOfASoundFile) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path() + "/data");
+  std::vector<std::string> names(199);
+  names[0] = "burbank";
+  names[1] = "West Los Angeles";
+  names[2] = "SE\x84OR \x9a";
+  names[4] = "EL  MONTE";
+  dir.Write("data/dmcity.dat", MakeCityFile(names));
+  std::string prefixes = MakePrefixFile(0, 15, 8, 50);
+  for (int p = 201; p <= 999; p++) AssignPrefix(prefixes, 1, p, 1 + p % 3);
+  AssignPrefix(prefixes, 1, 444, 5);
+  dir.Write("data/dialmap.dat", prefixes);
+  ASSERT_EQ(RunTool("check data").status, 0) << RunTool("check data").output;
+  ASSERT_EQ(RunTool("dump data text").status, 0);
+  ASSERT_EQ(RunTool("build text again").status, 0) << RunTool("build text again").output;
+  EXPECT_EQ(dir.Read("again/dialmap.dat"), prefixes);
+  EXPECT_EQ(dir.Read("again/dmcity.dat"), MakeCityFile(names));
+}
+
+// One bad line at a time: the message names the file and the line, and
+// nothing is written (the files already in the output directory stay).
+TEST(DataTool, BadTextIsToldByFileAndLineAndNothingIsWritten) {
+  struct Case {
+    std::string file;     // the file that gets the line
+    std::string text;     // appended to its good content, or its whole content when replace
+    bool replace;
+    std::string message;  // expected in the output
+  };
+  const std::vector<Case> cases = {
+      {"cities.csv", "4,BURBANK,X\n", false, "csv/cities.csv:6: 3 fields, expected 2 (number,name)"},
+      {"cities.csv", "4\n", false, "csv/cities.csv:6: 1 fields, expected 2 (number,name)"},
+      {"cities.csv", "200,FOO\n", false, "csv/cities.csv:6: city number \"200\" is not 1..199"},
+      {"cities.csv", "0,FOO\n", false, "csv/cities.csv:6: city number \"0\" is not 1..199"},
+      {"cities.csv", "-4,FOO\n", false, "csv/cities.csv:6: city number \"-4\" is not 1..199"},
+      {"cities.csv", " 4,FOO\n", false, "csv/cities.csv:6: city number \" 4\" is not 1..199"},
+      {"cities.csv", "1,AGAIN\n", false, "csv/cities.csv:6: city 1 is given twice (first on line 2)"},
+      {"cities.csv", "5,SEVENTEEN BYTES!!\n", false,
+       "csv/cities.csv:6: city 5: the name is 17 bytes, at most 16 fit a record"},
+      {"cities.csv", "5, LEADING\n", false,
+       "csv/cities.csv:6: city 5: the name begins with a space, so no search finds it"},
+      {"cities.csv", "5,TAB\tNAME\n", false,
+       "csv/cities.csv:6: city 5: the name holds the control byte 0x09"},
+      {"cities.csv", "5,burbank\n", false,
+       "csv/cities.csv:6: BURBANK is already city 1, and a search finds only the first"},
+      {"cities.csv", "num,name\n1,BURBANK\n", true,
+       "csv/cities.csv:1: the first line must be \"number,name\""},
+      {"prefixes.csv", "626,201,1\n", false, "csv/prefixes.csv:5: unknown area code \"626\""},
+      {"prefixes.csv", "8l8,201,1\n", false, "csv/prefixes.csv:5: unknown area code \"8l8\""},
+      {"prefixes.csv", "818,200,1\n", false, "csv/prefixes.csv:5: prefix \"200\" is not 201..999"},
+      {"prefixes.csv", "818,1000,1\n", false, "csv/prefixes.csv:5: prefix \"1000\" is not 201..999"},
+      {"prefixes.csv", "818,202,0\n", false, "csv/prefixes.csv:5: 818-202: city \"0\" is not 1..199"},
+      {"prefixes.csv", "818,202,200\n", false,
+       "csv/prefixes.csv:5: 818-202: city \"200\" is not 1..199"},
+      {"prefixes.csv", "818,202,3\n", false,
+       "csv/prefixes.csv:5: 818-202: city 3 has no name in cities.csv"},
+      {"prefixes.csv", "818,202,4\n", false,
+       "csv/prefixes.csv:5: 818-202: city 4 has no name in cities.csv"},
+      {"prefixes.csv", "818,202,27\n", false,
+       "csv/prefixes.csv:5: 818-202: city 27 (SANTA MONICA) is numbered for area code 310"},
+      {"prefixes.csv", "818,555,2\n", false,
+       "csv/prefixes.csv:5: 818-555 is given twice (first on line 2)"},
+      {"prefixes.csv", "818,202\n", false, "csv/prefixes.csv:5: 2 fields, expected 3 (area,prefix,city)"},
+      {"settings.csv", "highlight,foreground,background,lines\n16,7,1,25\n", true,
+       "csv/settings.csv:2: highlight colour 16 is not a colour 0..15"},
+      {"settings.csv", "highlight,foreground,background,lines\n14,7,x,25\n", true,
+       "csv/settings.csv:2: background colour \"x\" is not a number"},
+      {"settings.csv", "highlight,foreground,background,lines\n14,7,1,30\n", true,
+       "csv/settings.csv:2: screen lines 30 is not 25, 43 or 50"},
+      {"settings.csv", "14,7,1,25\n", false, "csv/settings.csv: 2 rows of settings, expected exactly one"},
+      {"settings.csv", "", true, "csv/settings.csv:1: empty file, expected \"highlight,foreground,background,lines\""},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteText(dir, kCities, kPrefixes, kSettings);
+    const std::string good = dir.Read("csv/" + c.file);
+    dir.Write("csv/" + c.file, c.replace ? c.text : good + c.text);
+    std::filesystem::create_directory(dir.path() + "/out");
+    dir.Write("out/dialmap.dat", "OLD");
+    Result r = RunTool("build csv out");
+    EXPECT_EQ(r.status, 1) << c.message;
+    EXPECT_NE(r.output.find(c.message + "\n"), std::string::npos)
+        << "expected: " << c.message << "\ngot: " << r.output;
+    EXPECT_TRUE(dir.Read("out/dialmap.dat") == "OLD") << c.message;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/out/dmcity.dat"));
+  }
+  TempDir dir;
+  WriteText(dir, kCities, kPrefixes, kSettings);
+  std::filesystem::remove(dir.path() + "/csv/settings.csv");
+  Result r = RunTool("build csv out");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.output.find("csv/settings.csv: cannot read it"), std::string::npos) << r.output;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/out"));
+}
+
+// One fault at a time in otherwise sound files: check names it and fails.
+TEST(DataTool, CheckReportsEachBrokenRule) {
+  struct Case {
+    std::string message;
+    void (*spoil)(std::string& prefixes, std::string& cities);
+  };
+  const std::vector<Case> cases = {
+      {"dialmap.dat: 5603 bytes, the prefix file must be 5604",
+       [](std::string& p, std::string&) { p.pop_back(); }},
+      {"dmcity.dat: 49 bytes, not a whole number of 16-byte records",
+       [](std::string&, std::string& c) { c += "X"; }},
+      {"dmcity.dat: 3200 bytes, more than 199 records (3184)",
+       [](std::string&, std::string& c) { c.resize(3200, ' '); }},
+      {"dialmap.dat: position 5601: highlight colour 16 is not a colour 0..15",
+       [](std::string& p, std::string&) { p[5600] = 16; }},
+      {"dialmap.dat: position 5603: background colour 255 is not a colour 0..15",
+       [](std::string& p, std::string&) { p[5602] = '\xff'; }},
+      {"dialmap.dat: position 5604: screen lines 24 is not 25, 43 or 50",
+       [](std::string& p, std::string&) { p[5603] = 24; }},
+      {"dialmap.dat: 818-201 (position 1): city 230 is above 199, no record can hold it",
+       [](std::string& p, std::string&) { AssignPrefix(p, 1, 201, 230); }},
+      {"dialmap.dat: 818-202 (position 2): city 3 has a blank record",
+       [](std::string& p, std::string&) { AssignPrefix(p, 1, 202, 3); }},
+      {"dialmap.dat: 818-999 (position 799): city 20 lies past the end of dmcity.dat (3 records)",
+       [](std::string& p, std::string&) { AssignPrefix(p, 1, 999, 20); }},
+      {"dialmap.dat: 213-201 (position 801): city 1 (BURBANK) is numbered for area code 818, not 213",
+       [](std::string& p, std::string&) { AssignPrefix(p, 2, 201, 1); }},
+      {"dialmap.dat: position 800 belongs to no prefix and should be 0, not 7",
+       [](std::string& p, std::string&) { p[799] = 7; }},
+      {"dmcity.dat: record 3: GLENDALE is also record 2, so a search never finds this one",
+       [](std::string&, std::string& c) { c.replace(32, 16, "glendale        "); }},
+      {"dmcity.dat: record 3: the name begins with a space, so no search finds it",
+       [](std::string&, std::string& c) { c.replace(32, 16, " RESEDA         "); }},
+      {"dmcity.dat: record 3: the name holds the control byte 0x00",
+       [](std::string&, std::string& c) { c.replace(32, 16, std::string("A\0B", 3) + std::string(13, ' ')); }},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() + "/data");
+    std::string prefixes = MakePrefixFile();
+    AssignPrefix(prefixes, 1, 555, 1);
+    AssignPrefix(prefixes, 1, 556, 2);
+    std::string cities = MakeCityFile({"BURBANK", "GLENDALE", ""});
+    dir.Write("data/dialmap.dat", prefixes);
+    dir.Write("data/dmcity.dat", cities);
+    ASSERT_EQ(RunTool("check data").status, 0);
+    c.spoil(prefixes, cities);
+    dir.Write("data/dialmap.dat", prefixes);
+    dir.Write("data/dmcity.dat", cities);
+    Result r = RunTool("check data");
+    EXPECT_EQ(r.status, 1) << c.message;
+    EXPECT_NE(r.output.find(c.message + "\n"), std::string::npos)
+        << "expected: " << c.message << "\ngot: " << r.output;
+    EXPECT_NE(r.output.find("dialmap-data: 1 problem in data"), std::string::npos) << r.output;
+  }
+  TempDir dir;
+  Result missing = RunTool("check nowhere");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.output.find("nowhere/dialmap.dat: cannot read it"), std::string::npos);
+}
+
+TEST(DataTool, DumpRefusesWhatTextCannotCarry) {
+  struct Case {
+    std::string prefixes, cities, message;
+  };
+  const std::vector<Case> cases = {
+      {MakePrefixFile().substr(0, 100), MakeCityFile({"A"}),
+       "dialmap.dat: 100 bytes, the prefix file must be 5604"},
+      {MakePrefixFile(), "ABC", "dmcity.dat: 3 bytes, not a whole number of at most 199 records"},
+      {MakePrefixFile(), MakeCityFile({"A", "B,C"}),
+       "dmcity.dat: record 2: a comma or line break cannot be written as text"},
+      {MakePrefixFile(), MakeCityFile({"A\nB"}),
+       "dmcity.dat: record 1: a comma or line break cannot be written as text"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() + "/data");
+    dir.Write("data/dialmap.dat", c.prefixes);
+    dir.Write("data/dmcity.dat", c.cities);
+    Result r = RunTool("dump data text");
+    EXPECT_EQ(r.status, 1) << c.message;
+    EXPECT_NE(r.output.find(c.message + "\n"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/text"));
+  }
+}
+
+}  // namespace
