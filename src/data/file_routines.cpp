@@ -77,9 +77,15 @@ int OpenLocked(const std::string& name, int access, int share, int16_t& errorCod
     lock.l_start = 0;
     lock.l_len = 0;  // the whole file, however long
     if (fcntl(fd, F_OFD_SETLK, &lock) != 0) {
-      errorCode = (errno == EAGAIN || errno == EACCES) ? kSharingViolation : DosErrorFromErrno(errno);
-      close(fd);
-      return -1;
+      const int err = errno;
+      // A file system without record locks cannot share-protect the file, but
+      // the file is still usable: such an open goes on unlocked.
+      const bool noLocking = err == ENOLCK || err == EINVAL || err == ENOSYS || err == EOPNOTSUPP;
+      if (!noLocking) {
+        errorCode = (err == EAGAIN || err == EACCES) ? kSharingViolation : DosErrorFromErrno(err);
+        close(fd);
+        return -1;
+      }
     }
   }
   errorCode = 0;
