@@ -23,10 +23,22 @@ struct ColorName {
 };
 
 constexpr std::array<ColorName, 16> kColorNames{{
-    {"BLACK", 38},       {"BLUE", 38},        {"GREEN", 38},       {"CYAN", 38},
-    {"RED", 38},         {"MAGENTA", 36},     {"BROWN", 38},       {"LIGHT GREY", 35},
-    {"DARK GREY", 36},   {"LIGHT BLUE", 35},  {"LIGHT GREEN", 34}, {"LIGHT CYAN", 35},
-    {"LIGHT RED", 36},   {"LIGHT MAGENTA", 34}, {"YELLOW", 37},    {"WHITE", 38},
+    {"BLACK", 38},
+    {"BLUE", 38},
+    {"GREEN", 38},
+    {"CYAN", 38},
+    {"RED", 38},
+    {"MAGENTA", 36},
+    {"BROWN", 38},
+    {"LIGHT GREY", 35},
+    {"DARK GREY", 36},
+    {"LIGHT BLUE", 35},
+    {"LIGHT GREEN", 34},
+    {"LIGHT CYAN", 35},
+    {"LIGHT RED", 36},
+    {"LIGHT MAGENTA", 34},
+    {"YELLOW", 37},
+    {"WHITE", 38},
 }};
 
 constexpr int kForeground = 1;
@@ -64,7 +76,8 @@ void WriteMarker(const ColorScreen& s) {
 
 void DrawScreen(const ColorScreen& s, int background) {
   ClearScreen();
-  for (int i = 0; i < 16; i++) PutText(std::string(3, '\xDB'), 3, 16 + 3 * i, MakeAttr(i, background));
+  for (int i = 0; i < 16; i++)
+    PutText(std::string(3, '\xDB'), 3, 16 + 3 * i, MakeAttr(i, background));
 
   const std::string line(50, '\xC4');
   PutText('\xDA' + line + '\xBF', 2, 14, s.frameAttr);

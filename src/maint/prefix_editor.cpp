@@ -35,7 +35,9 @@ void Normal(const std::string& text, int mode) {
   FlowPrint(text, settings().foregroundColor, settings().backgroundColor, mode);
 }
 
-void Highlight(const std::string& text, int mode) { PrintEcho(text, settings().highlightColor, mode); }
+void Highlight(const std::string& text, int mode) {
+  PrintEcho(text, settings().highlightColor, mode);
+}
 
 void EmptyLine() { Normal("", 1); }
 
