@@ -81,6 +81,28 @@ TEST(FileRoutines, OpenErrorsAreMappedToTheirCodes) {
   EXPECT_EQ(e, 12);
 }
 
+// Only regular files are data files: a FIFO must neither hang the open nor
+// be read, and a device is refused like a directory.
+TEST(FileRoutines, FifosAndDevicesAreNoDataFiles) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo("pipe.dat", 0644), 0);
+  struct Case {
+    std::string name;
+    int access;
+    int16_t code;
+  };
+  for (const Case& c : std::vector<Case>{{"pipe.dat", kAccessRead, 5},
+                                         {"pipe.dat", kAccessWrite, 21},  // no reader: not ready
+                                         {"/dev/null", kAccessRead, 5},
+                                         {"/dev/null", kAccessReadWrite, 5}}) {
+    int16_t e = -7;
+    EXPECT_EQ(Open(c.name, c.access, kShareCompatibility, e), 0) << c.name;
+    EXPECT_EQ(e, c.code) << c.name << " access " << c.access;
+  }
+  EXPECT_EQ(FileExists("pipe.dat"), 0);
+  EXPECT_EQ(FileExists("/dev/null"), 0);
+}
+
 TEST(FileRoutines, ErrnoTable) {
   struct Case {
     int err;
