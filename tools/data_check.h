@@ -11,7 +11,7 @@
 
 namespace dm::tool {
 
-// Every rule the images break, one message each ("" none: the files are sound).
+// Every rule the images break, one message each; empty when the files are sound.
 std::vector<std::string> CheckImages(const DataImages& images);
 
 // What is wrong with a city name as stored in a record, or "" when nothing:
