@@ -1,0 +1,108 @@
+// The cell writers and the console operations of the screen layer. Every
+// write goes through Store(), which drops a cell that lies outside video
+// memory, so no caller can write out of bounds whatever row and column it
+// passes.
+#include "screen/cell_writer.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "screen/program_state.h"
+
+namespace dm {
+namespace {
+
+// The number of the cell (row, col) in reading order; may lie outside 0..kCellCount-1.
+long CellNumber(int row, int col) {
+  return (static_cast<long>(row) - 1) * kColumns + (static_cast<long>(col) - 1);
+}
+
+// Writes the text from cell `first`, each byte with attr; a space is skipped when `over`.
+void Store(const std::string& text, long first, int attr, bool over) {
+  auto& cells = program().video.cells;
+  const auto a = static_cast<uint8_t>(attr);
+  for (size_t i = 0; i < text.size(); i++) {
+    const long n = first + static_cast<long>(i);
+    if (n < 0) continue;
+    if (n >= kCellCount) break;
+    const auto ch = static_cast<uint8_t>(text[i]);
+    if (over && ch == ' ') continue;
+    cells[static_cast<size_t>(n)] = MakeCell(ch, a);
+  }
+}
+
+}  // namespace
+
+int16_t MakeAttr(int fg, int bg) {
+  return static_cast<int16_t>(((fg & 16) * 8) | ((bg & 15) * 16) | (fg & 15));
+}
+
+int16_t NormalAttr() { return MakeAttr(settings().foregroundColor, settings().backgroundColor); }
+
+int16_t HighlightAttr() { return MakeAttr(settings().highlightColor, settings().backgroundColor); }
+
+void PutText(const std::string& text, int row, int col, int attr, int /*page*/, int /*noSnow*/) {
+  Store(text, CellNumber(row, col), attr, false);
+}
+
+void PutTextOver(const std::string& text, int row, int col, int attr, int /*page*/,
+                 int /*noSnow*/) {
+  Store(text, CellNumber(row, col), attr, true);
+}
+
+void ScrollUp(int top, int left, int bottom, int right, int lines) {
+  PlaceCursor(top, left);
+  // Only the part of the window that lies in video memory takes part.
+  top = std::max(top, 1);
+  left = std::max(left, 1);
+  bottom = std::min(bottom, kMaxRows);
+  right = std::min(right, kColumns);
+  if (top > bottom || left > right) return;
+
+  VideoMemory& v = program().video;
+  const uint16_t blank = MakeCell(' ', CellAttr(v.at(top, left)));
+  const int height = bottom - top + 1;
+  const int shift = (lines <= 0 || lines >= height) ? height : lines;
+  for (int r = top; r <= bottom; r++) {
+    for (int c = left; c <= right; c++) {
+      v.at(r, c) = (r + shift <= bottom) ? v.at(r + shift, c) : blank;
+    }
+  }
+}
+
+void ClearScreen() {
+  const std::string spaces(kColumns, ' ');
+  const int16_t attr = NormalAttr();
+  const int lines = settings().screenLines;
+  for (int r = 1; r <= lines; r++) PutText(spaces, r, 1, attr, 0, 1);
+  program().cursorRow = 1;
+  program().cursorCol = 1;
+}
+
+void SetBlink(int /*flag*/) {}
+
+int16_t HasEGA() {
+  return (program().console != nullptr && console().RowsAvailable() >= 43) ? -1 : 0;
+}
+
+int16_t HasVGA() {
+  return (program().console != nullptr && console().RowsAvailable() >= 50) ? -1 : 0;
+}
+
+void SetTextMode(int rows) {
+  if (program().video.rows == rows) return;
+  console().SetRows(rows);
+  program().video.rows = rows;
+}
+
+void SetConsoleColors(int fg, int bg) { console().SetColors(fg, bg); }
+
+void PlaceCursor(int row, int col) {
+  // The console can only show its cursor on the screen: keep it there.
+  const int rows = std::clamp(program().video.rows, 1, kMaxRows);
+  console().PlaceCursor(std::clamp(row, 1, rows), std::clamp(col, 1, kColumns));
+}
+
+void ShowCursor(bool visible) { console().ShowCursor(visible); }
+
+}  // namespace dm
