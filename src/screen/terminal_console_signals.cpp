@@ -1,0 +1,132 @@
+// Signal handlers and the self-pipe of the terminal console.
+#include "screen/terminal_console_signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace dm {
+namespace {
+
+constexpr std::array<int, 6> kNotified = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
+constexpr std::array<int, 5> kFatal = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// What the handlers may touch: plain data set up before they are installed.
+int gPipe[2] = {-1, -1};
+int gTtyFd = -1;
+termios gSaved{};
+char gLeave[256];
+volatile size_t gLeaveLength = 0;
+volatile sig_atomic_t gInstalled = 0;
+
+struct sigaction gOld[NSIG];
+bool gHaveOld[NSIG];
+// An alternate stack, so that a stack overflow still reaches the fatal handler.
+alignas(16) char gAltStack[64 * 1024];
+
+void Notify(int sig) {
+  const int saved = errno;
+  const auto byte = static_cast<unsigned char>(sig);
+  if (gPipe[1] >= 0) (void)!write(gPipe[1], &byte, 1);  // a full pipe already wakes the poll
+  errno = saved;
+}
+
+void Fatal(int sig) {
+  if (gInstalled) {
+    tcsetattr(gTtyFd, TCSANOW, &gSaved);
+    (void)!write(gTtyFd, gLeave, gLeaveLength);
+  }
+  // SA_RESETHAND put the default action back; SA_NODEFER lets it act now.
+  raise(sig);
+}
+
+bool Install(int sig, void (*handler)(int), int flags, bool keepIgnored) {
+  struct sigaction old;
+  if (sigaction(sig, nullptr, &old) != 0) return false;
+  gOld[sig] = old;
+  gHaveOld[sig] = true;
+  if (keepIgnored && old.sa_handler == SIG_IGN) return true;
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = flags;
+  return sigaction(sig, &sa, nullptr) == 0;
+}
+
+}  // namespace
+
+bool InstallTerminalSignals(const termios& saved, int ttyFd, std::string& error) {
+  if (pipe2(gPipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    error = std::string("cannot make a pipe: ") + std::strerror(errno);
+    return false;
+  }
+  gSaved = saved;
+  gTtyFd = ttyFd;
+  stack_t ss;
+  ss.ss_sp = gAltStack;
+  ss.ss_size = sizeof gAltStack;
+  ss.ss_flags = 0;
+  sigaltstack(&ss, nullptr);
+  bool ok = true;
+  for (int sig : kNotified) {
+    // SIGWINCH and SIGCONT are the console's business even if ignored before.
+    const bool keepIgnored = sig != SIGWINCH && sig != SIGCONT;
+    ok = Install(sig, Notify, SA_RESTART, keepIgnored) && ok;
+  }
+  for (int sig : kFatal) ok = Install(sig, Fatal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK, false) && ok;
+  gInstalled = 1;
+  if (!ok) {
+    RemoveTerminalSignals();
+    error = std::string("cannot set up signal handling: ") + std::strerror(errno);
+  }
+  return ok;
+}
+
+void SetFatalLeaveSequence(const std::string& leave) {
+  const size_t n = leave.size() < sizeof gLeave ? leave.size() : sizeof gLeave;
+  std::memcpy(gLeave, leave.data(), n);
+  gLeaveLength = n;
+}
+
+int TerminalSignalFd() { return gPipe[0]; }
+
+std::vector<int> TakeTerminalSignals() {
+  std::vector<int> signals;
+  if (gPipe[0] < 0) return signals;
+  unsigned char buf[64];
+  ssize_t n;
+  while ((n = read(gPipe[0], buf, sizeof buf)) > 0) {
+    for (ssize_t i = 0; i < n; i++) signals.push_back(buf[i]);
+  }
+  return signals;
+}
+
+void StopForTstp() {
+  struct sigaction dfl;
+  std::memset(&dfl, 0, sizeof dfl);
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  struct sigaction mine;
+  sigaction(SIGTSTP, &dfl, &mine);
+  raise(SIGTSTP);  // stops here until SIGCONT
+  sigaction(SIGTSTP, &mine, nullptr);
+}
+
+void RemoveTerminalSignals() {
+  gInstalled = 0;
+  for (int sig = 1; sig < NSIG; sig++) {
+    if (gHaveOld[sig]) sigaction(sig, &gOld[sig], nullptr);
+    gHaveOld[sig] = false;
+  }
+  for (int& fd : gPipe) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+}
+
+}  // namespace dm

@@ -1,0 +1,31 @@
+// Signals of the terminal console. Handlers never touch curses: the ones
+// that ask for an orderly reaction (SIGINT, SIGTERM, SIGHUP, SIGWINCH,
+// SIGTSTP, SIGCONT) write their number into a self-pipe that the console
+// polls; the fatal ones (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) give the
+// terminal back with async-signal-safe calls and re-raise.
+#pragma once
+
+#include <termios.h>
+
+#include <string>
+#include <vector>
+
+namespace dm {
+
+// Installs the handlers (before curses starts, so that curses keeps its own
+// off). `saved` is restored on `ttyFd` and `leave` is written to it on a fatal
+// signal. A signal the caller's parent set to be ignored stays ignored.
+// Returns false with a reason in `error`.
+bool InstallTerminalSignals(const termios& saved, int ttyFd, std::string& error);
+// The text a fatal signal writes (leave the alternate screen, show the cursor).
+void SetFatalLeaveSequence(const std::string& leave);
+// The self-pipe's read end, to poll.
+int TerminalSignalFd();
+// The signals that came since the last call, in order, without blocking.
+std::vector<int> TakeTerminalSignals();
+// Stops the process as SIGTSTP would, then returns once it is continued.
+void StopForTstp();
+// Puts back the dispositions found at install time and closes the pipe.
+void RemoveTerminalSignals();
+
+}  // namespace dm

@@ -1,0 +1,154 @@
+// End-to-end test support: the real program in a pseudo-terminal whose
+// output feeds a terminal emulator (libvterm), keys written as a real
+// terminal sends them, waits on screen conditions with a deadline; a runner
+// for batch runs through pipes; fresh data directories.
+#pragma once
+
+#include <termios.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace dm::e2e {
+
+using std::chrono::milliseconds;
+inline constexpr milliseconds kDeadline{10000};
+
+// Keys as xterm sends them (cursor keys in normal mode).
+namespace keys {
+inline constexpr std::string_view kUp = "\x1b[A", kDown = "\x1b[B", kRight = "\x1b[C",
+                                  kLeft = "\x1b[D", kHome = "\x1b[H", kEnd = "\x1b[F",
+                                  kPgUp = "\x1b[5~", kPgDn = "\x1b[6~", kIns = "\x1b[2~",
+                                  kDel = "\x1b[3~", kF1 = "\x1bOP", kF10 = "\x1b[21~",
+                                  kEnter = "\r", kEsc = "\x1b", kBackspace = "\x7f",
+                                  kTab = "\t", kCtrlC = "\x03";
+}  // namespace keys
+
+// build/dialmap.
+std::string DialmapPath();
+
+// A fresh temporary directory holding copies of the sample data files
+// (build/sample); removed with everything in it at the end.
+class DataDir {
+ public:
+  DataDir();
+  ~DataDir();
+  DataDir(const DataDir&) = delete;
+  DataDir& operator=(const DataDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string Read(const std::string& name) const;
+  void Write(const std::string& name, const std::string& bytes) const;
+
+ private:
+  std::string path_;
+};
+
+struct RunResult {
+  std::string out;
+  std::string err;
+  int status = -1;  // the exit status, 128 + N after signal N, -1 not ended in time
+};
+
+// Runs `program` (dialmap by default) with args in dir, stdin from
+// /dev/null and stdout, stderr through pipes. With maxOut set, stdout is
+// closed after that many bytes (as `| head` does).
+RunResult RunPlain(const std::vector<std::string>& args, const std::string& dir,
+                   std::optional<size_t> maxOut = std::nullopt,
+                   const std::string& program = DialmapPath());
+
+// A CP437 character with its PC colours as the emulated terminal shows it.
+struct Cell {
+  uint8_t ch = ' ';  // mapped back to CP437; '?' for a character CP437 lacks
+  int fg = -1;       // PC colour 0..15, -1 the terminal's default
+  int bg = -1;
+  bool bold = false;
+  bool reverse = false;
+};
+
+class Terminal {
+ public:
+  // Opens the pty at this size; the program starts with Start.
+  Terminal(int rows = 25, int cols = 80);
+  ~Terminal();  // kills a child still running
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // Feeds bytes to the emulator as if earlier output had drawn them.
+  void Prefill(std::string_view bytes);
+  // Starts `program` with args in dir, on the pty (TERM=xterm-256color,
+  // UTF-8 locale, plus `env` entries "NAME=value"). false with a reason.
+  bool Start(const std::vector<std::string>& args, const std::string& dir,
+             const std::vector<std::string>& env = {},
+             const std::string& program = DialmapPath(), std::string* error = nullptr);
+
+  // Writes bytes to the program's terminal input.
+  void Send(std::string_view bytes);
+  // Takes the program's output until cond() holds or the deadline passes.
+  bool WaitFor(const std::function<bool()>& cond, milliseconds deadline = kDeadline);
+  // Waits for `text` (CP437) anywhere on the screen.
+  bool WaitForText(std::string_view text, milliseconds deadline = kDeadline);
+  // Takes the output that comes within `quiet` of the last piece, up to the deadline.
+  void Settle(milliseconds quiet = milliseconds(200), milliseconds deadline = kDeadline);
+
+  // Screen contents, 1-based.
+  Cell CellAt(int row, int col) const;
+  uint8_t CharAt(int row, int col) const { return CellAt(row, col).ch; }
+  std::string Row(int row) const;  // CP437, `cols` characters
+  std::string Screen() const;      // every row, with trailing blanks cut, joined by '\n'
+  bool Contains(std::string_view text) const;
+  void Cursor(int& row, int& col) const;
+  bool CursorVisible() const { return cursorVisible_; }
+  bool AltScreen() const { return altScreen_; }
+  int rows() const { return rows_; }
+  int cols() const { return cols_; }
+
+  // Sets the pty's size (the program gets SIGWINCH) and the emulator's.
+  void Resize(int rows, int cols);
+  void Signal(int sig);
+  // Waits for the program to end, taking its output meanwhile; the status as
+  // RunResult has it, nullopt when it did not end in time.
+  std::optional<int> WaitExit(milliseconds deadline = kDeadline);
+  bool Running() const { return pid_ > 0; }
+  int pid() const { return pid_; }
+
+  // The pty's modes as `stty -g` prints them.
+  std::string SttyState() const;
+
+  // Output counters: bytes and read() chunks since Mark(), and in all.
+  void Mark();
+  size_t BytesSinceMark() const { return bytes_ - markBytes_; }
+  size_t ChunksSinceMark() const { return chunks_ - markChunks_; }
+  size_t TotalBytes() const { return bytes_; }
+
+ private:
+  // Takes available output, waiting up to `wait` (less when the child ends);
+  // false when none came.
+  bool Pump(milliseconds wait);
+  // Collects the child's status if it has ended (waiting when `block`).
+  void Reap(bool block);
+  void SetProp(int prop, bool value);
+
+  int rows_, cols_;
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  int master_ = -1;
+  int slave_ = -1;  // held open so that the pty's modes can be read before, during and after
+  int pid_ = -1;
+  int pidfd_ = -1;  // readable once the child has ended
+  std::optional<int> status_;
+  bool cursorVisible_ = true;
+  bool altScreen_ = false;
+  size_t bytes_ = 0, chunks_ = 0, markBytes_ = 0, markChunks_ = 0;
+};
+
+}  // namespace dm::e2e
