@@ -73,7 +73,7 @@ void PrintNumberLine(const NumberQuery& q, int16_t a, int16_t prefixHandle, int1
   FlowPrint(" in the ", normal, bg, 2);
   FlowPrint(q.kind <= 2 ? AreaCodeText(a) : q.areaText, emphasised, bg, 2);
   FlowPrint(" area code", normal, bg, 2);
-  FlowPrint(CallClassText(field), emphasised, bg, 1);
+  FlowPrint(name.empty() ? "" : CallClassText(field), emphasised, bg, 1);
 }
 
 void ReportNumber(const std::string& word, int kind) {

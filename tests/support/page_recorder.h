@@ -1,0 +1,23 @@
+// A scripted console that answers every wait for a key with a space and keeps
+// the screen as it was at that moment: each page a pager stopped on.
+#pragma once
+
+#include <vector>
+
+#include "screen/program_state.h"
+#include "support/scripted_console.h"
+
+namespace dm::testing {
+
+class PageRecorder : public ScriptedConsole {
+ public:
+  void WaitForInput() override {
+    waits++;
+    pages.push_back(program().video);
+    keys.push_back(" ");
+  }
+
+  std::vector<VideoMemory> pages;  // the screen at each wait, in order
+};
+
+}  // namespace dm::testing
