@@ -51,7 +51,7 @@ TEST_P(MenuLayout, BoxTextsAndAttributesStandWhereTheyBelong) {
   EXPECT_EQ(v.at(top + 13, 18), MakeCell(0xC8, static_cast<uint8_t>(hl)));
   EXPECT_EQ(v.at(top + 13, 62), MakeCell(0xBC, static_cast<uint8_t>(hl)));
   EXPECT_EQ(v.at(top + 6, 62), MakeCell(0xBA, static_cast<uint8_t>(hl)));
-  EXPECT_EQ(v.at(top + 6, 40), MakeCell(' ', static_cast<uint8_t>(hl)));
+  EXPECT_EQ(v.at(top + 2, 40), MakeCell(' ', static_cast<uint8_t>(hl)));
   EXPECT_EQ(v.at(top + 14, 18), MakeCell(0xB0, static_cast<uint8_t>(shade)));
 
   EXPECT_EQ(RowOf(v, top + 1, 20, 12), "DIALMAP v3.1");
@@ -131,7 +131,7 @@ TEST_F(MenuChoices, SearchANumberAnswersUnderThePromptAndWaitsForAKey) {
   const VideoMemory& v = con.frames[0];
   EXPECT_EQ(RowOf(v, 1, 1, 28), "Enter a number: 818-555-1234");
   EXPECT_EQ(RowOf(v, 2, 1, 80), std::string(80, ' '));
-  EXPECT_EQ(RowOf(v, 3, 1, 70),
+  EXPECT_EQ(RowOf(v, 3, 1, 71),
             "The number 555-1234 is assigned to BURBANK in the 818 area code (LOCAL)");
   EXPECT_EQ(RowOf(v, 25, 28, 25), "Press any key to continue");
   EXPECT_EQ(RowOf(con.frames[1], 7, 20, 12), "DIALMAP v3.1");
@@ -140,7 +140,7 @@ TEST_F(MenuChoices, SearchANumberAnswersUnderThePromptAndWaitsForAKey) {
 TEST_F(MenuChoices, AnEmptyAnswerBringsTheMenuBackWithoutAPrompt) {
   for (const char* choice : {"1", "2", "3"}) {
     con.frames.clear();
-    con.AddKeys({choice, "\r", kPause});
+    con.AddKeys({choice, "\r"});
     EXPECT_TRUE(MenuLoop());
     ASSERT_EQ(con.frames.size(), 0u) << choice;  // no wait happened after the answer
   }
