@@ -31,8 +31,8 @@ class CellWriterTest : public ::testing::Test {
 TEST(MakeAttrTest, Examples) {
   struct Case {
     int fg, bg, attr;
-  } cases[] = {{14, 1, 0x1E}, {15, 9, 0x9F}, {20, 2, 0xA4}, {0, 7, 0x70},
-               {31, 15, 0xFF}, {7, 0, 0x07}, {16, 0, 0x80}, {47, 18, 0x2F}};
+  } cases[] = {{14, 1, 0x1E},  {15, 9, 0x9F}, {20, 2, 0xA4}, {0, 7, 0x70},
+               {31, 15, 0xFF}, {7, 0, 0x07},  {16, 0, 0x80}, {47, 18, 0x2F}};
   for (const Case& c : cases) {
     EXPECT_EQ(MakeAttr(c.fg, c.bg), c.attr) << c.fg << " on " << c.bg;
   }

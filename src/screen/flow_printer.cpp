@@ -61,7 +61,6 @@ void FlowPrint(const std::string& text, int fg, int bg, int mode) {
     ScrollKeepingCursor(lines, 1);
     row = lines;
   }
-  row = std::max<long>(row, 1);
 
   if (mode == 1) {
     row++;

@@ -76,8 +76,8 @@ TEST_F(KeyboardTest, EnterReturnsTheTextAndMovesTheFlowCursorBelow) {
   con.Type("Abc d\r");
   EXPECT_EQ(LineInput("Name: "), "Abc d");
   EXPECT_EQ(RowText(1).substr(0, 12), "Name: Abc d ");
-  EXPECT_EQ(AttrAt(1, 1), 0x17);   // the prompt in the normal colours
-  EXPECT_EQ(AttrAt(1, 7), 0x1E);   // the typed text in the highlight attribute
+  EXPECT_EQ(AttrAt(1, 1), 0x17);  // the prompt in the normal colours
+  EXPECT_EQ(AttrAt(1, 7), 0x1E);  // the typed text in the highlight attribute
   EXPECT_EQ(AttrAt(1, 11), 0x1E);
   EXPECT_EQ(AttrAt(1, 12), 0x17);
   ExpectFlow(2, 1);
