@@ -11,7 +11,8 @@ std::string ReadKey();
 // the screen and blocks in the console until input may be there.
 std::string WaitForKey();
 // Prompt through FlowPrint (mode 2), then an echoed field in the highlight
-// attribute. Enter returns the typed text, Esc the empty text.
+// attribute. Enter returns the typed text, Esc the empty text. The field ends
+// at the last cell of the screen; Enter on the last row scrolls the screen up.
 std::string LineInput(const std::string& prompt);
 
 }  // namespace dm
