@@ -36,8 +36,8 @@ std::string Reason(int16_t errorCode) {
 
 void PrintEcho(const std::string& text, int fg, int mode) {
   const int bg = settings().backgroundColor;
-  // The flow printer's column arithmetic allows one pass over column 80 per
-  // call; a typed word has no length limit, so it goes in row-sized pieces.
+  // A typed word has no length limit; in row-sized pieces the pager still
+  // stops on its row instead of the text carrying the cursor past it.
   size_t pos = 0;
   while (text.size() - pos > static_cast<size_t>(kColumns)) {
     FlowPrint(text.substr(pos, kColumns), fg, bg, 2);

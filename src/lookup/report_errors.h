@@ -13,7 +13,8 @@ void PrintErrorLine(const std::string& subject, const std::string& message);
 // "Can't read DIALMAP.DAT (in use by another program)".
 std::string OpenFailureText(const std::string& fileName, int16_t errorCode);
 // FlowPrint of a text that may be longer than a row: printed in pieces of at
-// most 80 characters, so that no single call passes column 80 more than once.
+// most 80 characters, so that each call moves the flow cursor at most one row
+// and the page stop at row screenLines - 1 is never jumped over.
 void PrintEcho(const std::string& text, int fg, int mode);
 
 }  // namespace dm

@@ -6,6 +6,7 @@
 #include "screen/cell_writer.h"
 #include "screen/program_state.h"
 #include "support/marked_rows.h"
+#include "support/page_recorder.h"
 #include "support/scripted_console.h"
 
 namespace dm {
@@ -43,6 +44,23 @@ TEST(PrintEcho, TextOfSeveralRowsLeavesTheCursorBehindIt) {
   EXPECT_EQ(testing::CharAt(5, 1), ' ');
   EXPECT_EQ(program().cursorRow, 5);
   EXPECT_EQ(program().cursorCol, 1);
+}
+
+TEST(PrintEcho, LongTextStopsThePageOnItsRow) {
+  // From row 22 a single call would carry the cursor from row 22 to row 25,
+  // past the stop on row 24, and the page would never stop again.
+  testing::PageRecorder pager;
+  testing::ResetProgram(pager);
+  ClearScreen();
+  program().cursorRow = 22;
+  PrintEcho(std::string(250, 'X'), settings().foregroundColor, 2);
+  ASSERT_EQ(pager.pages.size(), 1u);
+  EXPECT_EQ(testing::Marked(pager.pages[0], 23), std::string(80, 'X'));
+  // 160 characters on the full page, 90 on the new one.
+  EXPECT_EQ(testing::Marked(1), std::string(80, 'X'));
+  EXPECT_EQ(testing::Marked(2), std::string(10, 'X'));
+  EXPECT_EQ(program().cursorRow, 2);
+  EXPECT_EQ(program().cursorCol, 11);
 }
 
 }  // namespace
