@@ -34,9 +34,8 @@ class AreaListingTest : public ::testing::Test {
     testing::AssignPrefix(prefixes, 1, 999, 4);
     testing::AssignPrefix(prefixes, 2, 201, 1);  // another block: not in the 818 listing
     dir.Write("dialmap.dat", prefixes);
-    dir.Write("dmcity.dat",
-              testing::MakeCityFile({"BURBANK", "glendale", "", "VAN NUYS", "Smalltown", "",
-                                     "West Los Angeles"}));
+    dir.Write("dmcity.dat", testing::MakeCityFile({"BURBANK", "glendale", "", "VAN NUYS",
+                                                   "Smalltown", "", "West Los Angeles"}));
     testing::ResetProgram(pager);
     homeExchange = "VAN NUYS";
     ClearScreen();

@@ -35,7 +35,7 @@ class CityListingTest : public ::testing::Test {
     names[1] = "glendale";
     names[3] = "Smalltown";
     names[31] = "CITY THIRTYTWO";  // city 32: area code 310, the last block
-    names[33] = "LOS ANGELES 5";  // city 34: area code 213
+    names[33] = "LOS ANGELES 5";   // city 34: area code 213
     dir.Write("dmcity.dat", testing::MakeCityFile(names));  // record 3 is blank
     testing::ResetProgram(console);
     homeExchange = "VAN NUYS";
@@ -106,7 +106,8 @@ TEST_F(CityListingTest, TwentyPrefixesFillARowAndLeaveTwoBlankRows) {
 }
 
 TEST_F(CityListingTest, CityNotFound) {
-  for (const std::string typed : {"burb", " burbank x ", "LOS  ANGELES 5", "BURBANKBURBANKBURBANK"}) {
+  for (const std::string typed :
+       {"burb", " burbank x ", "LOS  ANGELES 5", "BURBANKBURBANKBURBANK"}) {
     ClearScreen();
     std::string city = typed;
     ListCityPrefixes(city);

@@ -90,8 +90,8 @@ int16_t TextToInt(const std::string& text) {
 
 std::string IntToText(int16_t n) {
   // The absolute value as unsigned, so that -32768 has its digits.
-  const uint16_t magnitude = n < 0 ? static_cast<uint16_t>(0u - static_cast<uint16_t>(n))
-                                   : static_cast<uint16_t>(n);
+  const uint16_t magnitude =
+      n < 0 ? static_cast<uint16_t>(0u - static_cast<uint16_t>(n)) : static_cast<uint16_t>(n);
   return (n < 0 ? "-" : " ") + std::to_string(magnitude);
 }
 

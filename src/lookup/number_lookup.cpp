@@ -92,7 +92,8 @@ void ReportNumber(const std::string& word, int kind) {
     PrintErrorLine(word, OpenFailureText("DMCITY.DAT", error));
     return;
   }
-  for (int16_t a = q.firstArea; a <= q.lastArea; a++) PrintNumberLine(q, a, prefixHandle, cityHandle);
+  for (int16_t a = q.firstArea; a <= q.lastArea; a++)
+    PrintNumberLine(q, a, prefixHandle, cityHandle);
   DosClose(cityHandle);
   DosClose(prefixHandle);
   const Settings& s = settings();

@@ -72,17 +72,19 @@ class NumberLookupTest : public ::testing::Test {
 
 TEST_F(NumberLookupTest, BarePrefixGivesOneLinePerAreaCodeInOrder) {
   LookupNumber("555");
-  EXPECT_EQ(Rows(1, 9), (std::vector<std::string>{
-      "The prefix {555} is assigned to {BURBANK} in the {818} area code{ (LOCAL)}",
-      "The prefix {555} is assigned to {LOS ANGELES 5} in the {213} area code{ (TOLL)}",
-      "The prefix {555} is {NOT ASSIGNED} in the {714} area code",  // blank record
-      "The prefix {555} is {NOT ASSIGNED} in the {619} area code",  // past the last record
-      "The prefix {555} is assigned to {SMALLTOWN} in the {805} area code{ (LD)}",
-      "The prefix {555} is {NOT ASSIGNED} in the {602} area code",  // city number 0
-      "The prefix {555} is assigned to {SANTA MONICA} in the {310} area code{ (LOCAL)}",
-      "",
-      "",
-  }));
+  EXPECT_EQ(
+      Rows(1, 9),
+      (std::vector<std::string>{
+          "The prefix {555} is assigned to {BURBANK} in the {818} area code{ (LOCAL)}",
+          "The prefix {555} is assigned to {LOS ANGELES 5} in the {213} area code{ (TOLL)}",
+          "The prefix {555} is {NOT ASSIGNED} in the {714} area code",  // blank record
+          "The prefix {555} is {NOT ASSIGNED} in the {619} area code",  // past the last record
+          "The prefix {555} is assigned to {SMALLTOWN} in the {805} area code{ (LD)}",
+          "The prefix {555} is {NOT ASSIGNED} in the {602} area code",  // city number 0
+          "The prefix {555} is assigned to {SANTA MONICA} in the {310} area code{ (LOCAL)}",
+          "",
+          "",
+      }));
   EXPECT_EQ(program().cursorRow, 9);
   EXPECT_EQ(program().cursorCol, 1);
   ExpectBothClosed();
@@ -90,9 +92,11 @@ TEST_F(NumberLookupTest, BarePrefixGivesOneLinePerAreaCodeInOrder) {
 
 TEST_F(NumberLookupTest, TenDigitNumberShowsItsSevenDigits) {
   LookupNumber("818-555-1234");
-  const std::string line = "The number 555-1234 is assigned to BURBANK in the 818 area code (LOCAL)";
+  const std::string line =
+      "The number 555-1234 is assigned to BURBANK in the 818 area code (LOCAL)";
   EXPECT_EQ(testing::RowText(1), line + std::string(80 - line.size(), ' '));
-  EXPECT_EQ(Marked(1), "The number {555-1234} is assigned to {BURBANK} in the {818} area code{ (LOCAL)}");
+  EXPECT_EQ(Marked(1),
+            "The number {555-1234} is assigned to {BURBANK} in the {818} area code{ (LOCAL)}");
   EXPECT_EQ(Marked(2), "");
   EXPECT_EQ(program().cursorRow, 3);
 }
@@ -100,40 +104,43 @@ TEST_F(NumberLookupTest, TenDigitNumberShowsItsSevenDigits) {
 TEST_F(NumberLookupTest, SeveralQueriesAreAnsweredInOrder) {
   std::string line = "  555-1234   818 602-555  213-555_12 BURBANK 555-CALL  ";
   LookupNumber(line);
-  EXPECT_EQ(Rows(1, 19), (std::vector<std::string>{
-      "The number {555-1234} is assigned to {BURBANK} in the {818} area code{ (LOCAL)}",
-      "The number {555-1234} is assigned to {LOS ANGELES 5} in the {213} area code{ (TOLL)}",
-      "The number {555-1234} is {NOT ASSIGNED} in the {714} area code",
-      "The number {555-1234} is {NOT ASSIGNED} in the {619} area code",
-      "The number {555-1234} is assigned to {SMALLTOWN} in the {805} area code{ (LD)}",
-      "The number {555-1234} is {NOT ASSIGNED} in the {602} area code",
-      "The number {555-1234} is assigned to {SANTA MONICA} in the {310} area code{ (LOCAL)}",
-      "",
-      "{818 - ERROR: } This is an area code, not a phone number!",
-      "",
-      "The prefix {555} is {NOT ASSIGNED} in the {602} area code",
-      "",
-      "{213-555 12 - ERROR: }Unrecognized format",
-      "",
-      "{BURBANK - ERROR: } This is a city, not a phone number!",
-      "",
-      "{555-CALL - ERROR: }Mixing numbers and letters",
-      "",
-      "",
-  }));
+  EXPECT_EQ(
+      Rows(1, 19),
+      (std::vector<std::string>{
+          "The number {555-1234} is assigned to {BURBANK} in the {818} area code{ (LOCAL)}",
+          "The number {555-1234} is assigned to {LOS ANGELES 5} in the {213} area code{ (TOLL)}",
+          "The number {555-1234} is {NOT ASSIGNED} in the {714} area code",
+          "The number {555-1234} is {NOT ASSIGNED} in the {619} area code",
+          "The number {555-1234} is assigned to {SMALLTOWN} in the {805} area code{ (LD)}",
+          "The number {555-1234} is {NOT ASSIGNED} in the {602} area code",
+          "The number {555-1234} is assigned to {SANTA MONICA} in the {310} area code{ (LOCAL)}",
+          "",
+          "{818 - ERROR: } This is an area code, not a phone number!",
+          "",
+          "The prefix {555} is {NOT ASSIGNED} in the {602} area code",
+          "",
+          "{213-555 12 - ERROR: }Unrecognized format",
+          "",
+          "{BURBANK - ERROR: } This is a city, not a phone number!",
+          "",
+          "{555-CALL - ERROR: }Mixing numbers and letters",
+          "",
+          "",
+      }));
   EXPECT_EQ(program().cursorRow, 19);
   EXPECT_EQ(line, "  555-1234   818 602-555  213-555_12 BURBANK 555-CALL  ");
 }
 
 TEST_F(NumberLookupTest, CommandWordWithASpaceIsSplitAgain) {
   LookupNumber("555-12 4");  // the command word 555-12_4, of kind "2"
-  EXPECT_EQ(Rows(1, 4), (std::vector<std::string>{
-      "{555-12 - ERROR: }Unrecognized format", "", "{4 - ERROR: }Prefix too low", ""}));
+  EXPECT_EQ(Rows(1, 4), (std::vector<std::string>{"{555-12 - ERROR: }Unrecognized format", "",
+                                                  "{4 - ERROR: }Prefix too low", ""}));
 }
 
 TEST_F(NumberLookupTest, AreaCodeWithPrefixShowsOnlyThePrefix) {
   LookupNumber("213-555");
-  EXPECT_EQ(Marked(1), "The prefix {555} is assigned to {LOS ANGELES 5} in the {213} area code{ (TOLL)}");
+  EXPECT_EQ(Marked(1),
+            "The prefix {555} is assigned to {LOS ANGELES 5} in the {213} area code{ (TOLL)}");
   EXPECT_EQ(Marked(3), "");
 }
 
@@ -158,12 +165,14 @@ TEST_F(NumberLookupTest, MissingOrLockedFileGivesAnErrorLineAndGoesOn) {
   DosOpen("dialmap.dat", kAccessReadWrite, kShareCompatibility, writer, error);
   ASSERT_EQ(error, 0);
   LookupNumber("818-555-1234 818-555");
-  EXPECT_EQ(Marked(5), "{818-555-1234 - ERROR: }Can't read DIALMAP.DAT (in use by another program)");
+  EXPECT_EQ(Marked(5),
+            "{818-555-1234 - ERROR: }Can't read DIALMAP.DAT (in use by another program)");
   EXPECT_EQ(Marked(7), "{818-555 - ERROR: }Can't read DIALMAP.DAT (in use by another program)");
   DosClose(writer);
 
   LookupNumber("818-555");
-  EXPECT_EQ(Marked(9), "The prefix {555} is assigned to {BURBANK} in the {818} area code{ (LOCAL)}");
+  EXPECT_EQ(Marked(9),
+            "The prefix {555} is assigned to {BURBANK} in the {818} area code{ (LOCAL)}");
 }
 
 TEST_F(NumberLookupTest, WordsPastTheTwoHundredthAreAnsweredToo) {
@@ -182,7 +191,8 @@ TEST_F(NumberLookupTest, WordsPastTheTwoHundredthAreAnsweredToo) {
   }
   EXPECT_EQ(errors, 450);
   const int last = program().cursorRow - 2;
-  EXPECT_EQ(Marked(last), "The number {555-1234} is assigned to {BURBANK} in the {818} area code{ (LOCAL)}");
+  EXPECT_EQ(Marked(last),
+            "The number {555-1234} is assigned to {BURBANK} in the {818} area code{ (LOCAL)}");
 }
 
 TEST_F(NumberLookupTest, LongWordKeepsTheFlowCursorOnTheScreen) {
@@ -192,7 +202,8 @@ TEST_F(NumberLookupTest, LongWordKeepsTheFlowCursorOnTheScreen) {
   EXPECT_EQ(Marked(1), "{" + std::string(80, '9') + "}");
   EXPECT_EQ(Marked(2), "{" + std::string(80, '9') + "}");
   EXPECT_EQ(Marked(3), "{" + std::string(40, '9') + " - ERROR: }Unrecognized format");
-  EXPECT_EQ(Marked(5), "The prefix {555} is assigned to {BURBANK} in the {818} area code{ (LOCAL)}");
+  EXPECT_EQ(Marked(5),
+            "The prefix {555} is assigned to {BURBANK} in the {818} area code{ (LOCAL)}");
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ namespace dm {
 namespace {
 
 TEST(OpenFailureText, NamesTheFileAndTheReason) {
-  EXPECT_EQ(OpenFailureText("DIALMAP.DAT", 32), "Can't read DIALMAP.DAT (in use by another program)");
+  EXPECT_EQ(OpenFailureText("DIALMAP.DAT", 32),
+            "Can't read DIALMAP.DAT (in use by another program)");
   EXPECT_EQ(OpenFailureText("DMCITY.DAT", 2), "Can't read DMCITY.DAT (file not found)");
   EXPECT_EQ(OpenFailureText("DMCITY.DAT", 5), "Can't read DMCITY.DAT (access denied)");
   EXPECT_EQ(OpenFailureText("DMCITY.DAT", 31), "Can't read DMCITY.DAT (general failure)");

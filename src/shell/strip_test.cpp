@@ -16,7 +16,10 @@ TEST(StripBlanks, RemovesEveryControlCodeAndKeepsTheLength) {
     std::string kept;
   };
   for (const Case& c : {Case{0, kPadded}, Case{1, "A B" + std::string(" \0\n", 3)},
-                        Case{2, "\t \x01" "A B"}, Case{3, "A B"}}) {
+                        Case{2,
+                             "\t \x01"
+                             "A B"},
+                        Case{3, "A B"}}) {
     std::string text = kPadded;
     int16_t mode = c.mode;
     int32_t n = -1;
