@@ -190,6 +190,7 @@ Terminal::Terminal(int rows, int cols) : rows_(rows), cols_(cols) {
 
 Terminal::~Terminal() {
   if (pid_ > 0) {
+    if (job_ > 0) kill(job_, SIGKILL);
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
@@ -214,22 +215,54 @@ bool Terminal::Start(const std::vector<std::string>& args, const std::string& di
     return false;
   }
   auto argv = Argv(program, args);
+  int jobPipe[2];
+  if (pipe2(jobPipe, O_CLOEXEC) != 0) {
+    if (error) *error = std::string("pipe: ") + std::strerror(errno);
+    return false;
+  }
   const pid_t pid = fork();
   if (pid < 0) {
     if (error) *error = std::string("fork: ") + std::strerror(errno);
     return false;
   }
   if (pid == 0) {
-    // A session of its own with the pty as controlling terminal and stdio.
+    // A job-control shell in miniature: a session on the pty whose leader
+    // runs the program as the foreground job in a process group of its own
+    // (so that stop signals act as they do for a program started from a
+    // shell) and ends with the job's status.
     if (login_tty(dup(slave_)) != 0) _exit(125);
+    close(master_);  // no exec here: the terminal's side must not stay open in this process
+    close(slave_);
+    close(jobPipe[0]);
     ChildEnvironment(env);
     if (chdir(dir.c_str()) != 0) _exit(126);
-    execv(program.c_str(), argv.data());
-    _exit(127);
+    const pid_t job = fork();
+    if (job == 0) {
+      setpgid(0, 0);
+      signal(SIGTTOU, SIG_IGN);
+      tcsetpgrp(STDIN_FILENO, getpid());
+      signal(SIGTTOU, SIG_DFL);
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
+    setpgid(job, job);
+    signal(SIGTTOU, SIG_IGN);
+    tcsetpgrp(STDIN_FILENO, job);
+    signal(SIGHUP, SIG_IGN);  // a hang-up is the job's to answer
+    (void)!write(jobPipe[1], &job, sizeof job);
+    int wstatus = 0;
+    while (waitpid(job, &wstatus, WUNTRACED) == job && WIFSTOPPED(wstatus)) {
+    }
+    _exit(StatusOf(wstatus) & 0xFF);
   }
+  close(jobPipe[1]);
   pid_ = pid;
   pidfd_ = PidFd(pid);
-  return true;
+  pid_t job = -1;
+  if (read(jobPipe[0], &job, sizeof job) != sizeof job) job = -1;
+  close(jobPipe[0]);
+  job_ = job;
+  return job_ > 0;
 }
 
 void Terminal::Send(std::string_view bytes) {
@@ -242,10 +275,9 @@ void Terminal::Send(std::string_view bytes) {
 }
 
 bool Terminal::Pump(milliseconds wait) {
-  if (master_ < 0) return false;
   pollfd fds[2] = {{master_, POLLIN, 0}, {pidfd_, POLLIN, 0}};
   const int timeout = Running() || pidfd_ < 0 ? static_cast<int>(wait.count()) : 0;
-  if (poll(fds, pidfd_ >= 0 ? 2 : 1, timeout) <= 0) return false;
+  if (poll(fds, 2, timeout) <= 0) return false;  // poll skips a closed (-1) entry
   if (fds[1].revents) Reap(false);
   if (!(fds[0].revents & POLLIN)) return false;
   char buf[65536];
@@ -333,7 +365,13 @@ void Terminal::Resize(int rows, int cols) {
 }
 
 void Terminal::Signal(int sig) {
-  if (pid_ > 0) kill(pid_, sig);
+  if (pid_ > 0 && job_ > 0) kill(job_, sig);
+}
+
+void Terminal::Hangup() {
+  if (slave_ >= 0) close(slave_);
+  if (master_ >= 0) close(master_);
+  slave_ = master_ = -1;
 }
 
 void Terminal::Reap(bool block) {

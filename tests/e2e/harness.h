@@ -115,11 +115,13 @@ class Terminal {
   // Sets the pty's size (the program gets SIGWINCH) and the emulator's.
   void Resize(int rows, int cols);
   void Signal(int sig);
+  // Closes the terminal's side as a closed window does; output stops with it.
+  void Hangup();
   // Waits for the program to end, taking its output meanwhile; the status as
   // RunResult has it, nullopt when it did not end in time.
   std::optional<int> WaitExit(milliseconds deadline = kDeadline);
   bool Running() const { return pid_ > 0; }
-  int pid() const { return pid_; }
+  int pid() const { return job_; }  // the program's process
 
   // The pty's modes as `stty -g` prints them.
   std::string SttyState() const;
@@ -143,8 +145,9 @@ class Terminal {
   VTermScreen* screen_ = nullptr;
   int master_ = -1;
   int slave_ = -1;  // held open so that the pty's modes can be read before, during and after
-  int pid_ = -1;
-  int pidfd_ = -1;  // readable once the child has ended
+  int pid_ = -1;     // the session leader that runs the program and ends with its status
+  int job_ = -1;     // the program
+  int pidfd_ = -1;   // readable once the session leader has ended
   std::optional<int> status_;
   bool cursorVisible_ = true;
   bool altScreen_ = false;

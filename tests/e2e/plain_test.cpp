@@ -1,0 +1,67 @@
+// The real program without a terminal: batch answers as plain text through
+// a pipe, a closed pipe, and the interactive mode refused.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/harness.h"
+
+namespace dm::e2e {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(PlainTest, BatchAnswerIsPlainText) {
+  DataDir data;
+  RunResult r = RunPlain({"818-555-1234"}, data.path());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  const auto lines = Lines(r.out);
+  ASSERT_GE(lines.size(), 3u) << r.out;
+  EXPECT_EQ(lines[0], "DIALMAP v3.1  Prefix directory for L.A.");
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2].find("The number 555-1234 is assigned to"), 0u) << lines[2];
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(r.out.find("Press any key"), std::string::npos);
+}
+
+TEST(PlainTest, LongListingGoesOutPageAfterPageWithoutPrompts) {
+  DataDir data;
+  RunResult r = RunPlain({"818", "213"}, data.path());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  const auto lines = Lines(r.out);
+  EXPECT_GT(lines.size(), 48u);  // more than two screens
+  for (const auto& line : lines) {
+    EXPECT_TRUE(line.empty() || line.back() != ' ') << "trailing blank: [" << line << "]";
+    EXPECT_LE(line.size(), 80u * 3);
+  }
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(r.out.find("Press any key"), std::string::npos);
+}
+
+TEST(PlainTest, ClosedPipeEndsQuietly) {
+  DataDir data;
+  RunResult r = RunPlain({"818", "213", "714", "619"}, data.path(), 100);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out.size(), 100u);
+}
+
+TEST(PlainTest, InteractiveModeNeedsATerminal) {
+  DataDir data;
+  RunResult r = RunPlain({}, data.path());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("terminal"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
+}  // namespace
+}  // namespace dm::e2e

@@ -1,0 +1,266 @@
+// The real program on a pseudo-terminal: what the terminal shows (glyphs,
+// colours, bright backgrounds, cursor), how keys arrive (Esc alone and in
+// sequences, UTF-8), the too-small notice, and that the terminal is given
+// back as it was found on every way out.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "e2e/harness.h"
+
+namespace dm::e2e {
+namespace {
+
+constexpr const char* kMenuLast = "9) Exit to DOS";
+constexpr const char* kPrompt = "Press any key to continue";
+// What the user's terminal showed before the program started: the cursor
+// is at the start of the line below the command, as after Enter.
+constexpr const char* kEarlier = "$ earlier output\r\n$ dialmap\r\n";
+
+// The menu is all there: its last line and the backdrop's last cell (a
+// frame can take more than one read to arrive).
+bool MenuShown(const Terminal& t) {
+  return t.Contains(kMenuLast) && t.CharAt(t.rows(), 80) == 0xB0;
+}
+
+class TerminalTest : public ::testing::Test {
+ protected:
+  // Stores the four settings bytes of the prefix file.
+  void SetSettings(int highlight, int foreground, int background, int lines) {
+    std::string file = data_.Read("dialmap.dat");
+    ASSERT_EQ(file.size(), 5604u);
+    file[5600] = static_cast<char>(highlight);
+    file[5601] = static_cast<char>(foreground);
+    file[5602] = static_cast<char>(background);
+    file[5603] = static_cast<char>(lines);
+    data_.Write("dialmap.dat", file);
+  }
+
+  // Starts the program with args and waits for `text`.
+  void Start(Terminal& t, const std::vector<std::string>& args, const std::string& text) {
+    std::string error;
+    ASSERT_TRUE(t.Start(args, data_.path(), {}, DialmapPath(), &error)) << error;
+    ASSERT_TRUE(t.WaitForText(text)) << t.Screen();
+  }
+  void StartMenu(Terminal& t) {
+    std::string error;
+    ASSERT_TRUE(t.Start({}, data_.path(), {}, DialmapPath(), &error)) << error;
+    ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
+  }
+
+  // The terminal as the user had it: modes, primary screen, cursor.
+  void ExpectGivenBack(const Terminal& t, const std::string& stty) {
+    EXPECT_EQ(t.SttyState(), stty);
+    EXPECT_FALSE(t.AltScreen());
+    EXPECT_TRUE(t.CursorVisible());
+    EXPECT_EQ(t.Row(1).substr(0, 16), "$ earlier output");
+    EXPECT_EQ(t.Row(2).substr(0, 10), "$ dialmap ");
+    int row = 0, col = 0;
+    t.Cursor(row, col);
+    EXPECT_EQ(row, 3);
+    EXPECT_EQ(col, 1);
+  }
+
+  DataDir data_;
+};
+
+TEST_F(TerminalTest, BatchAnswerShowsInItsColoursAndWaitsForAKey) {
+  Terminal t;
+  Start(t, {"818-555-1234"}, kPrompt);
+  EXPECT_EQ(t.Row(1).substr(0, 12), "DIALMAP v3.1");
+  EXPECT_EQ(t.CellAt(1, 1).fg, 14);  // highlight on the sample's blue
+  EXPECT_EQ(t.CellAt(1, 1).bg, 1);
+  const std::string answer = t.Row(3);
+  ASSERT_EQ(answer.find("The number 555-1234 is assigned to"), 0u) << t.Screen();
+  EXPECT_EQ(t.CellAt(3, 1).fg, 7);  // connecting words in the normal colour
+  EXPECT_EQ(t.CellAt(3, 12).fg, 14);  // the echoed number highlighted
+  EXPECT_EQ(t.CellAt(3, 12).bg, 1);
+  EXPECT_EQ(t.Row(25).find(kPrompt), 27u);
+  EXPECT_TRUE(t.AltScreen());
+  EXPECT_TRUE(t.Running());  // waiting for the key
+  t.Send("x");
+  EXPECT_EQ(t.WaitExit(), 0);
+}
+
+TEST_F(TerminalTest, MenuShowsCp437GlyphsAndHidesTheCursor) {
+  Terminal t;
+  StartMenu(t);
+  EXPECT_EQ(t.CharAt(1, 1), 0xB0);  // the shaded backdrop
+  EXPECT_EQ(t.CellAt(1, 1).fg, 1);  // background colour on black
+  EXPECT_EQ(t.CellAt(1, 1).bg, 0);
+  EXPECT_EQ(t.CharAt(6, 18), 0xC9);
+  EXPECT_EQ(t.CharAt(6, 40), 0xCD);
+  EXPECT_EQ(t.CharAt(6, 62), 0xBB);
+  EXPECT_EQ(t.CharAt(12, 18), 0xBA);
+  EXPECT_EQ(t.CharAt(19, 18), 0xC8);
+  EXPECT_EQ(t.CharAt(19, 62), 0xBC);
+  EXPECT_EQ(t.CharAt(25, 80), 0xB0);  // the bottom-right cell is drawn too
+  EXPECT_EQ(t.CellAt(6, 18).fg, 14);
+  EXPECT_FALSE(t.CursorVisible());
+  t.Send(keys::kEsc);
+  EXPECT_EQ(t.WaitExit(), 0);
+}
+
+TEST_F(TerminalTest, BrightBackgroundAndForegroundAreTheBrightColours) {
+  SetSettings(15, 0, 9, 25);  // white and black on light blue: attribute bit 7
+  Terminal t;
+  Start(t, {"818-555-1234"}, kPrompt);
+  EXPECT_EQ(t.CellAt(1, 1).fg, 15);
+  EXPECT_EQ(t.CellAt(1, 1).bg, 9);
+  EXPECT_EQ(t.CellAt(3, 1).fg, 0);
+  EXPECT_EQ(t.CellAt(3, 1).bg, 9);
+  EXPECT_FALSE(t.CellAt(1, 1).bold);  // 256 colours: no bold stand-in
+  t.Send(keys::kEnter);
+  EXPECT_EQ(t.WaitExit(), 0);
+}
+
+TEST_F(TerminalTest, LineInputEchoesTypedTextAtTheCursor) {
+  Terminal t;
+  StartMenu(t);
+  t.Send("1");
+  ASSERT_TRUE(t.WaitForText("Enter a number: "));
+  int row = 0, col = 0;
+  ASSERT_TRUE(t.WaitFor([&] {
+    t.Cursor(row, col);
+    return t.CursorVisible() && col == 17;
+  })) << "cursor at " << row << "," << col;
+  EXPECT_EQ(row, 1);
+  t.Send("55\xc3\xa9");  // UTF-8 e acute arrives as its CP437 byte
+  ASSERT_TRUE(t.WaitFor([&] { return t.CharAt(1, 19) == 0x82; })) << t.Row(1);
+  EXPECT_EQ(t.Row(1).substr(16, 2), "55");
+  EXPECT_EQ(t.CellAt(1, 17).fg, 14);  // typed text in the highlight colour
+  ASSERT_TRUE(t.WaitFor([&] {
+    t.Cursor(row, col);
+    return col == 20;
+  }));
+  t.Send(keys::kBackspace);
+  ASSERT_TRUE(t.WaitFor([&] { return t.CharAt(1, 19) == ' '; }));
+  t.Send(keys::kEsc);  // an empty answer: back to the menu
+  ASSERT_TRUE(t.WaitForText(kMenuLast));
+  t.Send(keys::kEsc);
+  EXPECT_EQ(t.WaitExit(), 0);
+}
+
+TEST_F(TerminalTest, EscAloneIsEscButNotWhenItStartsAKeySequence) {
+  Terminal t;
+  StartMenu(t);
+  // Each of these begins with ESC; none of them may end the menu.
+  for (std::string_view key : {keys::kUp, keys::kF1, keys::kPgDn, std::string_view("\x1bOA")}) {
+    t.Send(key);
+  }
+  t.Send("1");
+  ASSERT_TRUE(t.WaitForText("Enter a number: ")) << t.Screen();
+  t.Send(keys::kEsc);
+  ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); }));
+  t.Send(keys::kEsc);  // a lone Esc, taken once the delay has passed
+  EXPECT_EQ(t.WaitExit(), 0);
+}
+
+TEST_F(TerminalTest, TooSmallTerminalShowsANoticeHoldsKeysAndRedraws) {
+  Terminal t(24, 80);
+  Start(t, {}, "dialmap needs a terminal of 80 x 25; this one is 80 x 24.");
+  t.Send("1");  // held while the notice shows, not lost
+  t.Resize(25, 80);
+  ASSERT_TRUE(t.WaitForText("Enter a number: ")) << t.Screen();
+  EXPECT_FALSE(t.Contains("dialmap needs"));
+
+  t.Send("42");
+  ASSERT_TRUE(t.WaitForText("Enter a number: 42"));
+  t.Resize(20, 70);
+  ASSERT_TRUE(t.WaitForText("this one is 70 x 20.")) << t.Screen();
+  for (int r = 1; r <= 20; r++) EXPECT_EQ(t.Row(r).find("Enter a number"), std::string::npos);
+  t.Resize(25, 80);
+  ASSERT_TRUE(t.WaitForText("Enter a number: 42")) << t.Screen();
+  EXPECT_FALSE(t.Contains("dialmap needs"));
+  t.Send(keys::kEsc);
+  ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); }));
+  t.Send(keys::kEsc);
+  EXPECT_EQ(t.WaitExit(), 0);
+}
+
+TEST_F(TerminalTest, CtrlCEndsTheRunWhileTheNoticeShows) {
+  Terminal t(20, 60);
+  t.Prefill(kEarlier);
+  const std::string stty = t.SttyState();
+  Start(t, {}, "this one is 60 x 20.");
+  t.Send(keys::kCtrlC);
+  EXPECT_EQ(t.WaitExit(), 130);
+  ExpectGivenBack(t, stty);
+}
+
+TEST_F(TerminalTest, TerminalIsGivenBackAfterANormalExit) {
+  Terminal t;
+  t.Prefill(kEarlier);
+  const std::string stty = t.SttyState();
+  StartMenu(t);
+  EXPECT_NE(t.SttyState(), stty);  // the program runs in its own modes
+  EXPECT_TRUE(t.AltScreen());
+  t.Send("9");
+  EXPECT_EQ(t.WaitExit(), 0);
+  ExpectGivenBack(t, stty);
+}
+
+TEST_F(TerminalTest, TerminalIsGivenBackWhenSignalled) {
+  struct {
+    int sig;
+    int status;
+  } cases[] = {{SIGTERM, 143}, {SIGHUP, 129}, {SIGINT, 130}, {SIGSEGV, 128 + SIGSEGV},
+               {SIGABRT, 128 + SIGABRT}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sig);
+    Terminal t;
+    t.Prefill(kEarlier);
+    const std::string stty = t.SttyState();
+    StartMenu(t);
+    t.Signal(c.sig);
+    EXPECT_EQ(t.WaitExit(), c.status);
+    ExpectGivenBack(t, stty);
+  }
+}
+
+TEST_F(TerminalTest, StopGivesTheTerminalBackAndContinueRepaints) {
+  Terminal t;
+  t.Prefill(kEarlier);
+  const std::string stty = t.SttyState();
+  StartMenu(t);
+  t.Signal(SIGTSTP);
+  ASSERT_TRUE(t.WaitFor([&] { return !t.AltScreen() && t.SttyState() == stty; }));
+  EXPECT_TRUE(t.CursorVisible());
+  t.Signal(SIGCONT);
+  ASSERT_TRUE(t.WaitFor([&] { return t.AltScreen() && MenuShown(t); })) << t.Screen();
+  EXPECT_EQ(t.CharAt(6, 18), 0xC9);
+  t.Send(keys::kEsc);
+  EXPECT_EQ(t.WaitExit(), 0);
+}
+
+TEST_F(TerminalTest, LostTerminalEndsTheRun) {
+  Terminal t;
+  StartMenu(t);
+  t.Hangup();
+  const auto status = t.WaitExit();
+  ASSERT_TRUE(status.has_value()) << "still running after the terminal went away";
+  EXPECT_TRUE(*status == 1 || *status == 129) << *status;
+}
+
+TEST_F(TerminalTest, StoredRowCountIsUsedWhenTheTerminalCanShowIt) {
+  SetSettings(14, 7, 1, 43);
+  {
+    Terminal t(43, 80);
+    StartMenu(t);
+    EXPECT_EQ(t.CharAt(16, 18), 0xC9);  // the box's top on 43 rows
+    EXPECT_EQ(t.CharAt(43, 1), 0xB0);
+    t.Send(keys::kEsc);
+    EXPECT_EQ(t.WaitExit(), 0);
+  }
+  Terminal t(25, 80);  // too small for 43: the run uses 25, without a notice
+  StartMenu(t);
+  EXPECT_EQ(t.CharAt(6, 18), 0xC9);
+  EXPECT_FALSE(t.Contains("dialmap needs"));
+  t.Send(keys::kEsc);
+  EXPECT_EQ(t.WaitExit(), 0);
+  EXPECT_EQ(data_.Read("dialmap.dat")[5603], 43);  // the file is not rewritten
+}
+
+}  // namespace
+}  // namespace dm::e2e
