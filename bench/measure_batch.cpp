@@ -1,0 +1,139 @@
+// Batch runs through a pipe: lookup and listing times beside /bin/true,
+// their system calls (strace), and the peak memory of a batch run.
+#include <unistd.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "e2e/harness.h"
+#include "measure.h"
+#include "measure_parts.h"
+
+namespace dm::bench {
+namespace {
+
+constexpr const char* kTrue = "/bin/true";
+constexpr const char* kOneNumber = "818-555-1234";
+
+std::vector<std::string> ManyNumbers() {
+  std::vector<std::string> numbers;
+  for (int i = 0; i < 200; i++) {
+    numbers.push_back("818-" + std::to_string(201 + i * 3) + "-" + std::to_string(1000 + i));
+  }
+  return numbers;
+}
+
+std::string Ms(double seconds) { return Fixed(seconds * 1000, 3) + " ms"; }
+
+// Counts of the calls by name in a traced run of dialmap with args.
+std::map<std::string, int> TracedCounts(const std::vector<std::string>& args,
+                                        const std::string& dir, bool dataOnly) {
+  const std::string log = dir + "/strace.log";
+  unlink(log.c_str());
+  std::vector<std::string> traced = StraceArgs(log, "");
+  traced.push_back(e2e::DialmapPath());
+  traced.insert(traced.end(), args.begin(), args.end());
+  RunTimed(kStrace, traced, dir);
+  std::map<std::string, int> counts;
+  for (const auto& line : StraceLog(log).Lines()) {
+    const std::string name = SyscallName(line);
+    if (!name.empty() && (!dataOnly || TouchesDataFile(line))) counts[name]++;
+  }
+  unlink(log.c_str());
+  return counts;
+}
+
+int Total(const std::map<std::string, int>& counts) {
+  int total = 0;
+  for (const auto& [name, n] : counts) total += n;
+  return total;
+}
+
+std::string Describe(const std::map<std::string, int>& counts) {
+  std::string text = std::to_string(Total(counts)) + ":";
+  for (const auto& [name, n] : counts) {
+    if (n != 0) text += " " + name + " " + std::to_string(n);
+  }
+  return text;
+}
+
+// Calls in `more` beyond those in `base`.
+std::map<std::string, int> Difference(std::map<std::string, int> more,
+                                      const std::map<std::string, int>& base) {
+  for (const auto& [name, n] : base) more[name] -= n;
+  return more;
+}
+
+}  // namespace
+
+void MeasureLookups(const Options& options) {
+  e2e::DataDir data;
+  const std::string dialmap = e2e::DialmapPath();
+  const std::vector<std::string> one = {kOneNumber};
+  const std::vector<std::string> many = ManyNumbers();
+
+  // Interleaved, so that a slow moment of the machine hits all three alike.
+  std::vector<double> tTrue, tOne, tMany;
+  for (int i = 0; i < 10; i++) RunTimed(dialmap, one, data.path());  // warm the caches
+  for (int i = 0; i < options.repetitions; i++) {
+    tTrue.push_back(RunTimed(kTrue, {}, data.path()).seconds);
+    tOne.push_back(RunTimed(dialmap, one, data.path()).seconds);
+    tMany.push_back(RunTimed(dialmap, many, data.path()).seconds);
+  }
+  const double base = Median(tTrue), mOne = Median(tOne), mMany = Median(tMany);
+  const std::string reps = " (median of " + std::to_string(options.repetitions) + ")";
+  Emit({"/bin/true, whole process" + reps, Ms(base), "-", "-"});
+  Emit({"lookup: dialmap 818-555-1234 > pipe" + reps,
+        Ms(mOne) + " = " + Fixed(mOne / base, 2) + "x /bin/true", "<= 3x /bin/true",
+        YesNo(mOne <= 3 * base)});
+  Emit({"lookup: 200 numbers in one run" + reps,
+        Ms(mMany) + " = " + Fixed(mMany / base, 2) + "x /bin/true, " +
+            Fixed((mMany - mOne) / 199 * 1e6, 1) + " us per number",
+        "-", "-"});
+
+  const auto perNumber = Difference(TracedCounts({kOneNumber, "213-555-1234"}, data.path(), false),
+                                    TracedCounts(one, data.path(), false));
+  // The least a number can cost: per file an open (with its sharing lock),
+  // one positioned read (seek + read) and a close.
+  Emit({"lookup: system calls per number", Describe(perNumber),
+        "8: openat 2, fcntl(lock) 2, pread64 2, close 2", YesNo(Total(perNumber) <= 8)});
+}
+
+void MeasureBatchListings(const Options& options) {
+  e2e::DataDir data;
+  const std::string dialmap = e2e::DialmapPath();
+  struct Listing {
+    const char* what;
+    std::vector<std::string> args;
+  };
+  const std::vector<Listing> listings = {
+      {"area-code listing: dialmap 818 > pipe", {"818"}},
+      {"city listing: dialmap BURBANK > pipe", {"BURBANK"}},
+  };
+  const int reps = options.repetitions / 2 > 10 ? options.repetitions / 2 : 10;
+  for (const auto& l : listings) {
+    std::vector<double> times, base;
+    for (int i = 0; i < reps; i++) {
+      base.push_back(RunTimed(kTrue, {}, data.path()).seconds);
+      times.push_back(RunTimed(dialmap, l.args, data.path()).seconds);
+    }
+    const double t = Median(times), b = Median(base);
+    Emit({std::string(l.what) + " (median of " + std::to_string(reps) + ")",
+          Ms(t) + " = " + Fixed(t / b, 2) + "x /bin/true", "-", "-"});
+    const auto all = TracedCounts(l.args, data.path(), false);
+    const auto files = TracedCounts(l.args, data.path(), true);
+    Emit({std::string(l.what).substr(0, std::string(l.what).find(':')) + ": system calls",
+          std::to_string(Total(all)) + " in all; on the data files " + Describe(files), "-",
+          "-"});
+  }
+
+  const Run area = RunTimed(dialmap, {"818"}, data.path());
+  const Run lots = RunTimed(dialmap, ManyNumbers(), data.path());
+  const long peak = area.maxRssKb > lots.maxRssKb ? area.maxRssKb : lots.maxRssKb;
+  Emit({"memory: peak RSS of a batch run (818; 200 numbers)",
+        std::to_string(area.maxRssKb) + " kB; " + std::to_string(lots.maxRssKb) + " kB",
+        "< 8192 kB", YesNo(peak < 8192)});
+}
+
+}  // namespace dm::bench

@@ -1,0 +1,39 @@
+// dialmap_measure: the whole-process measurements of dialmap. Prints one
+// tab-separated row per figure (what, figure, target, ok) on stdout;
+// scripts/bench.sh puts them into its table.
+//   --reps N     timed runs of each batch command (300)
+//   --idle S     seconds of each idle window (5)
+//   --starts N   start-ups through the pty (30)
+//   --only batch|terminal
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "measure_parts.h"
+
+int main(int argc, char** argv) {
+  dm::bench::Options options;
+  std::string only;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const int value = std::atoi(argv[i + 1]);
+    if (std::strcmp(argv[i], "--reps") == 0 && value > 0) {
+      options.repetitions = value;
+    } else if (std::strcmp(argv[i], "--idle") == 0 && value > 0) {
+      options.idleSeconds = value;
+    } else if (std::strcmp(argv[i], "--starts") == 0 && value > 0) {
+      options.startRuns = value;
+    } else if (std::strcmp(argv[i], "--only") == 0) {
+      only = argv[i + 1];
+    } else {
+      std::fprintf(stderr, "dialmap_measure: unknown option %s\n", argv[i]);
+      return 2;
+    }
+  }
+  if (only.empty() || only == "batch") {
+    dm::bench::MeasureLookups(options);
+    dm::bench::MeasureBatchListings(options);
+  }
+  if (only.empty() || only == "terminal") dm::bench::MeasureTerminal(options);
+  return 0;
+}

@@ -1,0 +1,20 @@
+// The groups of whole-process measurements; each prints its rows as it goes.
+#pragma once
+
+namespace dm::bench {
+
+struct Options {
+  int repetitions = 300;   // timed runs of each batch command
+  int idleSeconds = 5;     // the idle window at the menu and at the pager
+  int startRuns = 30;      // start-ups through the pty
+};
+
+// Lookup times beside /bin/true and the system calls of one number.
+void MeasureLookups(const Options& options);
+// Area-code and city listings through a pipe: time, system calls, memory.
+void MeasureBatchListings(const Options& options);
+// Through the pty: idle CPU, frames (writes, bytes), start-up, the city
+// list, listing-page latency and the peak memory of an interactive run.
+void MeasureTerminal(const Options& options);
+
+}  // namespace dm::bench

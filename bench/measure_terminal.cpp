@@ -1,0 +1,267 @@
+// The interactive program in a pseudo-terminal (the end-to-end harness):
+// CPU while it waits, the writes and bytes of single frames (under strace),
+// start-up to the first menu frame, the city list, listing-page latency and
+// the peak memory of an interactive run.
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/harness.h"
+#include "measure.h"
+#include "measure_parts.h"
+
+namespace dm::bench {
+namespace {
+
+using e2e::Terminal;
+using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
+namespace keys = e2e::keys;
+
+constexpr const char* kPrompt = "Press any key to continue";
+
+bool MenuShown(const Terminal& t) {
+  return t.Contains("9) Exit to DOS") && t.CharAt(t.rows(), 80) == 0xB0;
+}
+
+std::string Ms(double seconds) { return Fixed(seconds * 1000, 2) + " ms"; }
+
+double Since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+bool Start(Terminal& t, const std::vector<std::string>& args, const std::string& dir,
+           const std::string& program = e2e::DialmapPath()) {
+  std::string error;
+  if (!t.Start(args, dir, {}, program, &error)) {
+    Emit({"start " + program, "failed: " + error, "-", "NO"});
+    return false;
+  }
+  return true;
+}
+
+// Leaves the area-code listing: keys until the menu is back.
+void PageToMenu(Terminal& t) {
+  for (int i = 0; i < 40 && !MenuShown(t); i++) {
+    t.Send(" ");
+    t.Settle(milliseconds(150));
+  }
+}
+
+// CPU share of one core and wake-ups of a process left alone for `seconds`.
+void Idle(const std::string& what, int pid, int seconds) {
+  const double cpu0 = CpuSeconds(pid);
+  const long wake0 = StatusField(pid, "voluntary_ctxt_switches") +
+                     StatusField(pid, "nonvoluntary_ctxt_switches");
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  const double cpu = CpuSeconds(pid) - cpu0;
+  const long wakeups = StatusField(pid, "voluntary_ctxt_switches") +
+                       StatusField(pid, "nonvoluntary_ctxt_switches") - wake0;
+  const double share = cpu / seconds * 100;
+  Emit({what + ", " + std::to_string(seconds) + " s (utime+stime)",
+        Fixed(share, 2) + "% of a core, " + std::to_string(wakeups) + " wake-ups", "< 0.5%",
+        YesNo(cpu >= 0 && share < 0.5)});
+}
+
+void MeasureIdle(const Options& options, const std::string& dir) {
+  {
+    Terminal t;
+    if (!Start(t, {}, dir) || !t.WaitFor([&] { return MenuShown(t); })) return;
+    t.Settle();
+    Idle("idle: CPU at the menu", t.pid(), options.idleSeconds);
+  }
+  {
+    Terminal t;
+    if (!Start(t, {"818"}, dir) || !t.WaitForText(kPrompt)) return;
+    t.Settle();
+    Idle("idle: CPU at the pager", t.pid(), options.idleSeconds);
+  }
+}
+
+// One step of a traced session: keys in, a condition on the screen, then the
+// terminal writes (from the strace log) and the bytes the terminal got.
+struct Frame {
+  size_t writes = 0;
+  size_t bytes = 0;
+  bool seen = false;
+};
+
+Frame Step(Terminal& t, const StraceLog& log, std::string_view keys,
+           const std::function<bool()>& cond) {
+  t.Settle();
+  const size_t from = log.Count();
+  t.Mark();
+  t.Send(keys);
+  Frame f;
+  f.seen = t.WaitFor(cond);
+  t.Settle(milliseconds(300));
+  const auto lines = log.Lines();
+  for (size_t i = from; i < lines.size(); i++) f.writes += IsTerminalWrite(lines[i]) ? 1 : 0;
+  f.bytes = t.BytesSinceMark();
+  return f;
+}
+
+void EmitFrame(const std::string& what, const Frame& f, size_t maxBytes) {
+  const bool bytesOk = maxBytes == 0 || f.bytes < maxBytes;
+  Emit({"frame: " + what,
+        std::to_string(f.writes) + " write" + (f.writes == 1 ? "" : "s") + ", " +
+            std::to_string(f.bytes) + " bytes" + (f.seen ? "" : " (screen not as expected)"),
+        "<= 2 writes" + (maxBytes ? ", < " + std::to_string(maxBytes) + " bytes" : std::string()),
+        YesNo(f.seen && f.writes <= 2 && bytesOk)});
+}
+
+void MeasureFrames(const std::string& dir) {
+  const std::string logPath = dir + "/frames.log";
+  StraceLog log(logPath);
+  std::vector<std::string> args = StraceArgs(logPath, "trace=write,writev,pwrite64");
+  args.push_back(e2e::DialmapPath());
+  Terminal t;
+  if (!Start(t, args, dir, kStrace)) return;
+  Frame first;
+  first.seen = t.WaitFor([&] { return MenuShown(t); });
+  t.Settle(milliseconds(300));
+  for (const auto& line : log.Lines()) first.writes += IsTerminalWrite(line) ? 1 : 0;
+  first.bytes = t.TotalBytes();
+  EmitFrame("the first menu (from exec)", first, 0);
+
+  Step(t, log, "1", [&] { return t.Contains("Enter a number: "); });
+  EmitFrame("one typed character in a line input", Step(t, log, "5", [&] {
+              return t.CharAt(1, 17) == '5';
+            }), 64);
+  EmitFrame("the menu again (Esc from the input)", Step(t, log, keys::kEsc, [&] {
+              return MenuShown(t);
+            }), 0);
+
+  Step(t, log, "2", [&] { return t.Contains("Enter Area Code: "); });
+  Step(t, log, "818\r", [&] { return t.Contains(kPrompt); });
+  EmitFrame("a full page of the 818 listing (page 2)", Step(t, log, " ", [&] {
+              return t.Row(1).compare(0, 7, " 258 - ") == 0 &&
+                     t.Row(23).find(" 326 - ") != std::string::npos && t.Contains(kPrompt);
+            }), 8192);
+  PageToMenu(t);
+
+  Step(t, log, "4", [&] { return t.Contains("Current foreground color:"); });
+  const std::string before = t.Row(8);
+  EmitFrame("right arrow on the colour screen", Step(t, log, keys::kRight, [&] {
+              return t.Row(8) != before;
+            }), 64);
+  const std::string marker = t.Row(4);
+  EmitFrame("down arrow on the colour screen", Step(t, log, keys::kDown, [&] {
+              return t.Row(11) != t.Row(8) || t.Row(4) != marker;
+            }), 64);
+  Step(t, log, keys::kEsc, [&] { return MenuShown(t); });
+  t.Send("9");
+  t.WaitExit();
+  unlink(logPath.c_str());
+}
+
+void MeasureStartup(const Options& options, const std::string& dir) {
+  std::vector<double> times;
+  for (int i = 0; i < options.startRuns; i++) {
+    Terminal t;
+    const auto start = Clock::now();
+    if (!Start(t, {}, dir) || !t.WaitFor([&] { return MenuShown(t); })) return;
+    times.push_back(Since(start));
+    t.Send("9");
+    t.WaitExit();
+  }
+  Emit({"start-up: exec to the first menu frame, pty (median of " +
+            std::to_string(options.startRuns) + ")",
+        Ms(Median(times)), "< 20 ms", YesNo(Median(times) < 0.020)});
+}
+
+// Listing pages and the city list without strace: latency from key to the
+// complete frame, then the peak memory of the whole interactive run.
+void MeasureInteractive(const std::string& dir) {
+  Terminal t;
+  if (!Start(t, {}, dir) || !t.WaitFor([&] { return MenuShown(t); })) return;
+  t.Send("2");
+  t.WaitForText("Enter Area Code: ");
+  t.Send("818\r");
+  t.WaitForText(kPrompt);
+  t.Settle();
+  std::vector<double> pages;
+  for (int page = 2; page <= 8; page++) {
+    const std::string top = t.Row(1), bottom = t.Row(23);
+    const auto start = Clock::now();
+    t.Send(" ");
+    if (!t.WaitFor([&] { return t.Row(1) != top && t.Row(23) != bottom && t.Contains(kPrompt); }))
+      break;
+    pages.push_back(Since(start));
+    t.Settle(milliseconds(100));
+  }
+  Emit({"area-code listing: key to the next full page, pty (median of " +
+            std::to_string(pages.size()) + ")",
+        Ms(Median(pages)), "-", "-"});
+  PageToMenu(t);
+
+  std::vector<double> lists;
+  for (int i = 0; i < 10; i++) {
+    t.Settle(milliseconds(100));
+    const auto start = Clock::now();
+    t.Send("6");
+    if (!t.WaitFor([&] { return !MenuShown(t) && t.Contains(kPrompt); })) break;
+    lists.push_back(Since(start));
+    PageToMenu(t);
+  }
+  Emit({"city list (menu 6): key to its first page, pty (median of " +
+            std::to_string(lists.size()) + ")",
+        Ms(Median(lists)), "-", "-"});
+
+  const long peak = StatusField(t.pid(), "VmHWM");
+  Emit({"memory: peak RSS of an interactive run (VmHWM after listings)",
+        std::to_string(peak) + " kB", "< 8192 kB", YesNo(peak > 0 && peak < 8192)});
+  t.Send("9");
+  t.WaitExit();
+}
+
+// The system calls of menu 6, from its key to the wait on the first page.
+void MeasureCityListCalls(const std::string& dir) {
+  const std::string logPath = dir + "/citylist.log";
+  StraceLog log(logPath);
+  std::vector<std::string> args = StraceArgs(logPath, "");
+  args.push_back(e2e::DialmapPath());
+  Terminal t;
+  if (!Start(t, args, dir, kStrace) || !t.WaitFor([&] { return MenuShown(t); })) return;
+  t.Settle(milliseconds(300));
+  const size_t from = log.Count();
+  t.Send("6");
+  t.WaitFor([&] { return !MenuShown(t) && t.Contains(kPrompt); });
+  t.Settle(milliseconds(300));
+  const auto lines = log.Lines();
+  std::map<std::string, int> files;
+  int total = 0, onFiles = 0;
+  for (size_t i = from; i < lines.size(); i++) {
+    if (SyscallName(lines[i]).empty()) continue;
+    total++;
+    if (TouchesDataFile(lines[i])) {
+      files[SyscallName(lines[i])]++;
+      onFiles++;
+    }
+  }
+  std::string text = std::to_string(total) + " in all; on the data files " + std::to_string(onFiles) + ":";
+  for (const auto& [name, n] : files) text += " " + name + " " + std::to_string(n);
+  Emit({"city list (menu 6): system calls, key to first page", text, "-", "-"});
+  PageToMenu(t);
+  t.Send("9");
+  t.WaitExit();
+  unlink(logPath.c_str());
+}
+
+}  // namespace
+
+void MeasureTerminal(const Options& options) {
+  e2e::DataDir data;
+  MeasureIdle(options, data.path());
+  MeasureFrames(data.path());
+  MeasureStartup(options, data.path());
+  MeasureInteractive(data.path());
+  MeasureCityListCalls(data.path());
+}
+
+}  // namespace dm::bench
