@@ -127,7 +127,7 @@ class TerminalConsole : public Console {
   bool TooSmall() const { return COLS < kColumns || LINES < rows_; }
   bool UpdateSize();
   void Show(bool full);
-  void Flush();
+  void Flush(int cursorVisible);
 
   void ReadInput();
   void AddKeys(std::vector<std::string>& batch);
@@ -333,9 +333,7 @@ void TerminalConsole::Show(bool full) {
     small_ = true;
     DrawNotice();
     if (full) clearok(curscr, TRUE);
-    if (cursorShown_ != 0) curs_set(0);
-    cursorShown_ = 0;
-    Flush();
+    Flush(0);
     return;
   }
   if (small_ || full) {
@@ -349,20 +347,23 @@ void TerminalConsole::Show(bool full) {
   }
   const int row = cursorRow_ < 1 ? 0 : cursorRow_ > rows_ ? rows_ - 1 : cursorRow_ - 1;
   const int col = cursorCol_ < 1 ? 0 : cursorCol_ > kColumns ? kColumns - 1 : cursorCol_ - 1;
+  // A hidden cursor stays wherever the frame's output leaves it: moving it
+  // would cost bytes in every frame for nothing to see.
+  leaveok(stdscr, cursorVisible_ ? FALSE : TRUE);
   wmove(stdscr, row, col);
-  const int visible = cursorVisible_ ? 1 : 0;
-  if (visible != cursorShown_) curs_set(visible);
-  cursorShown_ = visible;
-  Flush();
+  Flush(cursorVisible_ ? 1 : 0);
 }
 
 // One frame, one write: curses writes the frame into frameFd_, which then
-// goes to the terminal in a single write.
-void TerminalConsole::Flush() {
+// goes to the terminal in a single write. The cursor's visibility is set in
+// the same frame: curses sends that at once, which would be a write of its own.
+void TerminalConsole::Flush(int cursorVisible) {
   bool gathered = false;
   if (frameFd_ >= 0 && ftruncate(frameFd_, 0) == 0 && lseek(frameFd_, 0, SEEK_SET) == 0) {
     gathered = dup2(frameFd_, cursesFd_) >= 0;
   }
+  if (cursorVisible != cursorShown_) curs_set(cursorVisible);
+  cursorShown_ = cursorVisible;
   wnoutrefresh(stdscr);
   doupdate();
   if (!gathered) return;
