@@ -4,6 +4,7 @@
 // gave. Sequences it does not know are swallowed whole.
 #include "screen/key_decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -14,9 +15,11 @@ namespace {
 
 constexpr char kEsc = '\x1b';
 // A control sequence longer than this is not a key: it is skipped to its end.
+// The longest key sequence is far shorter ("ESC [ 24 ; 16 ~").
 constexpr size_t kMaxSequence = 32;
 
-enum Named { kUp, kDown, kRight, kLeft, kHome, kEnd, kPgUp, kPgDn, kIns, kDel, kF1 };
+// kF1 + n names F(n+1) up to F12, so the type needs a fixed base.
+enum Named : int { kUp, kDown, kRight, kLeft, kHome, kEnd, kPgUp, kPgDn, kIns, kDel, kF1 };
 
 struct Scans {
   int plain, shift, ctrl, alt;
@@ -199,14 +202,17 @@ size_t KeyDecoder::DecodeCsi(std::string_view in, std::vector<std::string>& keys
     if (in[3] >= 'A' && in[3] <= 'E') EmitNamed(static_cast<Named>(kF1 + (in[3] - 'A')), 1, keys);
     return IsFinal(in[3]) ? 4 : 3;
   }
+  // The length limit is counted in the sequence, not in what has been read,
+  // so that a sequence decodes the same however the reads split it.
+  const size_t limit = std::min(in.size(), kMaxSequence);
   size_t i = 2;
-  while (i < in.size() && IsParam(in[i])) i++;
+  while (i < limit && IsParam(in[i])) i++;
   const size_t paramsEnd = i;
-  while (i < in.size() && IsIntermediate(in[i])) i++;
-  if (i == in.size()) {
-    if (in.size() <= kMaxSequence) return 0;
+  while (i < limit && IsIntermediate(in[i])) i++;
+  if (i == limit) {
+    if (limit < kMaxSequence) return 0;  // it may still end
     skipping_ = true;
-    return in.size();
+    return limit;
   }
   const char final = in[i];
   if (!IsFinal(final)) return i;  // broken off: drop what came, decode the rest afresh
@@ -229,12 +235,13 @@ size_t KeyDecoder::DecodeCsi(std::string_view in, std::vector<std::string>& keys
 
 size_t KeyDecoder::DecodeSs3(std::string_view in, std::vector<std::string>& keys) {
   if (in.size() < 3) return 0;
+  const size_t limit = std::min(in.size(), kMaxSequence);
   size_t i = 2;
-  while (i < in.size() && ((in[i] >= '0' && in[i] <= '9') || in[i] == ';')) i++;
-  if (i == in.size()) {
-    if (in.size() <= kMaxSequence) return 0;
+  while (i < limit && ((in[i] >= '0' && in[i] <= '9') || in[i] == ';')) i++;
+  if (i == limit) {
+    if (limit < kMaxSequence) return 0;
     skipping_ = true;
-    return in.size();
+    return limit;
   }
   const char final = in[i];
   if (!IsFinal(final)) {

@@ -103,6 +103,29 @@ TEST(KeyDecoderTest, OverlongSequenceIsSkippedToItsEnd) {
   EXPECT_FALSE(d.Pending());
 }
 
+TEST(KeyDecoderTest, OverlongSequenceDecodesAlikeHoweverItIsSplit) {
+  // Intermediates, then a parameter byte that breaks the sequence: whole or
+  // in pieces, past the length limit it is skipped the same way.
+  const std::vector<std::string> streams = {
+      "\x1b[" + std::string(46, '/') + "18~z",
+      "\x1b[" + std::string(29, '1') + "A" + "z",
+      "\x1b[" + std::string(30, '1') + "A" + "z",
+      "\x1bO" + std::string(40, '5') + "Pz",
+  };
+  for (const auto& bytes : streams) {
+    const Keys whole = Decode(bytes);
+    EXPECT_EQ(whole.back(), "z") << bytes;
+    for (size_t cut = 1; cut < bytes.size(); cut++) {
+      KeyDecoder d;
+      Keys keys;
+      d.Feed(bytes.substr(0, cut), keys);
+      d.Feed(bytes.substr(cut), keys);
+      d.Flush(keys);
+      EXPECT_EQ(keys, whole) << bytes << " cut at " << cut;
+    }
+  }
+}
+
 TEST(KeyDecoderTest, EverySplitOfASequenceGivesTheSameKeys) {
   const std::string bytes = "a\x1b[1;5A\xe2\x94\x80\x1bOP\x1b[15~\x1bn\r";
   const Keys want = {"a", X(0x8D), "\xc4", X(0x3B), X(0x3F), X(0x31), "\r"};
