@@ -56,7 +56,9 @@ int OpenLocked(const std::string& name, int access, int share, int16_t& errorCod
   const int flags = accessCode == kAccessRead ? O_RDONLY
                     : accessCode == kAccessWrite ? O_WRONLY
                                                  : O_RDWR;
-  // O_NONBLOCK so that a FIFO of that name cannot hang the open; cleared below.
+  // O_NONBLOCK so that a FIFO of that name cannot hang the open. It stays
+  // set: reads and writes of a regular file ignore it, and clearing it would
+  // add two system calls to every open of every lookup.
   int fd = open(name.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     errorCode = DosErrorFromErrno(errno);
@@ -69,7 +71,6 @@ int OpenLocked(const std::string& name, int access, int share, int16_t& errorCod
     close(fd);
     return -1;
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (shareCode != kShareDenyNone) {
     struct flock lock {};
     lock.l_type = accessCode == kAccessRead ? F_RDLCK : F_WRLCK;
