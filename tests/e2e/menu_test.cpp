@@ -71,8 +71,8 @@ struct Run {
   int fg;
 };
 
-// The row begins with the runs, each visible character in its run's colour
-// on the sample's background.
+// The row holds the runs and nothing after them, each visible character in
+// its run's colour on the sample's background.
 void ExpectRuns(const Terminal& t, int row, const std::vector<Run>& runs) {
   std::string line;
   for (const auto& run : runs) line += run.text;
@@ -240,7 +240,8 @@ TEST_F(MenuTest, AreaCodeListingGoesPageByPageBackToTheMenu) {
     entries.push_back(" " + std::to_string(p) + " - " + (assigned ? name : "NOT ASSIGNED"));
     colours.push_back(assigned ? kHigh : kNormal);
   }
-  // The page whose entries start at index `first`, on rows from `row` to 23.
+  // The page of `count` entries from index `first`, beginning on `row`,
+  // with blank rows down to the pager's prompt.
   auto expectPage = [&](size_t first, int row, size_t count) {
     std::vector<std::pair<int, std::string>> rows;
     for (size_t i = 0; i < count; i += 3) {
@@ -262,6 +263,7 @@ TEST_F(MenuTest, AreaCodeListingGoesPageByPageBackToTheMenu) {
   Choose(t, "2", "Enter Area Code: ");
   t.Send("818\r");
   expectPage(0, 5, 57);  // 201-257 under the header
+  if (HasFatalFailure()) return;
   EXPECT_EQ(t.Row(1), Pad("Enter Area Code: 818", 80));
   EXPECT_EQ(t.Row(2), Pad("", 80));
   EXPECT_EQ(t.Row(3), Pad("AREA CODE 818", 80));
@@ -272,6 +274,7 @@ TEST_F(MenuTest, AreaCodeListingGoesPageByPageBackToTheMenu) {
   while (first + 69 <= entries.size()) {
     t.Send("x");
     expectPage(first, 1, 69);
+    if (HasFatalFailure()) return;
     first += 69;
   }
   ASSERT_EQ(first, 747u);  // ten full pages after the first
