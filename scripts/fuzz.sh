@@ -32,6 +32,7 @@ max_len() {
     tokenizer) echo 4096 ;;
     line_input) echo 8192 ;;
     reports | load_settings) echo 12000 ;;
+    batch | menu) echo 4096 ;;
     *) echo 4096 ;;
   esac
 }

@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace dm::fuzz {
 
@@ -68,6 +70,46 @@ inline std::string ReadFile(const char* name) {
   while ((n = read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<size_t>(n));
   close(fd);
   return bytes;
+}
+
+}  // namespace dm::fuzz
+
+namespace dm::fuzz {
+
+// A well-formed prefix file: every area code's prefixes spread over a few
+// cities of its own number range (every fourth prefix unassigned), and the
+// settings 14, 7, 1, 25.
+inline std::string SamplePrefixFile() {
+  static const std::vector<std::vector<int>> kCities = {
+      {1, 2, 3}, {34}, {67}, {125}, {167}, {192}, {27, 52}};  // by area-code index 1..7
+  std::string file(5604, '\0');
+  for (size_t a = 0; a < kCities.size(); a++) {
+    for (int p = 201; p <= 999; p++) {
+      if (p % 4 == 0) continue;
+      file[a * 800 + static_cast<size_t>(p - 201)] =
+          static_cast<char>(kCities[a][static_cast<size_t>(p) % kCities[a].size()]);
+    }
+  }
+  file[5600] = 14;
+  file[5601] = 7;
+  file[5602] = 1;
+  file[5603] = 25;
+  return file;
+}
+
+// A city file of 199 records naming the cities SamplePrefixFile uses, the
+// rest blank.
+inline std::string SampleCityFile() {
+  static const std::vector<std::pair<int, const char*>> kNames = {
+      {1, "BURBANK"},      {2, "Glendale"},  {3, "VAN NUYS"},       {27, "SANTA MONICA"},
+      {34, "LOS ANGELES 5"}, {52, "WEST LOS ANGELES"}, {67, "ANAHEIM"}, {125, "SAN DIEGO"},
+      {167, "OXNARD"},     {192, "PHOENIX"}};
+  std::string file(199 * 16, ' ');
+  for (const auto& [n, name] : kNames) {
+    const std::string text(name);
+    file.replace(static_cast<size_t>(n - 1) * 16, text.size(), text);
+  }
+  return file;
 }
 
 }  // namespace dm::fuzz
