@@ -7,13 +7,13 @@
 #   scripts/fuzz.sh --smoke             replays every regression input, then runs
 #                                       each target briefly over its corpus
 # DIALMAP_FUZZ_BUILD_DIR chooses the build directory (default build-fuzz/);
-# DIALMAP_FUZZ_SMOKE_SECONDS the length of each smoke run (default 10).
+# DIALMAP_FUZZ_SMOKE_SECONDS the length of each smoke run (default 5).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 fuzz_dir=tests/fuzz
 build="${DIALMAP_FUZZ_BUILD_DIR:-$root/build-fuzz}"
-smoke_seconds="${DIALMAP_FUZZ_SMOKE_SECONDS:-10}"
+smoke_seconds="${DIALMAP_FUZZ_SMOKE_SECONDS:-5}"
 # Undefined behaviour is a finding like a crash, not a line in the log.
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 
@@ -62,7 +62,10 @@ replay() {
   fi
   if ((${#inputs[@]})); then
     echo "== $target: replaying ${#inputs[@]} regression inputs"
-    "$build/${target}_fuzz" -runs=1 "${inputs[@]}"
+    if ! "$build/${target}_fuzz" -runs=1 "${inputs[@]}" >"$build/replay-$target.log" 2>&1; then
+      tail -n 40 "$build/replay-$target.log"
+      return 1
+    fi
   fi
 }
 

@@ -12,3 +12,6 @@ for preset in default sanitize; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+
+# libFuzzer targets: every regression input, then a short run of each target.
+scripts/fuzz.sh --smoke

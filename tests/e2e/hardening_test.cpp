@@ -44,6 +44,10 @@ std::string AllRows(const Terminal& t) {
   return all;
 }
 
+// For the memory checks: a sanitizer build keeps freed memory in quarantine,
+// which would look like growth; without it, resident memory is what is in use.
+const std::vector<std::string> kNoQuarantine = {"ASAN_OPTIONS=quarantine_size_mb=0"};
+
 // The resident set of a running process in kB, 0 when it cannot be read.
 long ResidentKb(int pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
@@ -68,9 +72,10 @@ class HardeningTest : public ::testing::Test {
     ASSERT_TRUE(t.Start(args, data_.path(), {}, DialmapPath(), &error)) << error;
     ASSERT_TRUE(t.WaitForText(text)) << t.Screen();
   }
-  void StartMenu(Terminal& t) {
+  // env: extra "NAME=value" entries for the program.
+  void StartMenu(Terminal& t, const std::vector<std::string>& env = {}) {
     std::string error;
-    ASSERT_TRUE(t.Start({}, data_.path(), {}, DialmapPath(), &error)) << error;
+    ASSERT_TRUE(t.Start({}, data_.path(), env, DialmapPath(), &error)) << error;
     ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
   }
   // From the menu: choice 1, the number, Enter; waits for `answer`, then back to the menu.
@@ -386,7 +391,8 @@ TEST_F(HardeningTest, TwoInstancesEditAndListWithoutLosingOrTearingBytes) {
     const std::string out((std::istreambuf_iterator<char>(in)), {});
     if (out.find("Can't read DIALMAP.DAT (in use by another program)") != std::string::npos) continue;
     listings++;
-    EXPECT_NE(out.find(" 999 - "), std::string::npos) << name;
+    EXPECT_NE(out.find(" 999 - "), std::string::npos)
+        << name << ":\n" << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
     for (int p = 555; p <= 558; p++) {
       const std::string shown = ListedEntry(out, p);
       bool known = shown == ListedEntry(first.out, p);
@@ -531,7 +537,7 @@ void SendInPieces(Terminal& t, const std::string& bytes, size_t piece = 2048) {
 
 TEST_F(HardeningTest, TypedLineOfHundredThousandCharactersIsBoundedAndAnswered) {
   Terminal t;
-  StartMenu(t);
+  StartMenu(t, kNoQuarantine);
   t.Send("1");
   ASSERT_TRUE(t.WaitForText("Enter a number: "));
   SendInPieces(t, std::string(2000, '5'));
@@ -596,7 +602,7 @@ TEST_F(HardeningTest, RandomKeyStreamNeitherCrashesNorGrowsNorHangs) {
   Terminal t;
   t.Prefill(kEarlier);
   const std::string stty = t.SttyState();
-  StartMenu(t);
+  StartMenu(t, kNoQuarantine);
   long startKb = 0;
   for (size_t i = 0; i < input.size(); i++) {
     ASSERT_TRUE(t.Running()) << "ended with " << t.WaitExit().value_or(-1) << " after piece " << i << ":\n" << t.Screen();
