@@ -1,103 +1,26 @@
-// Hardening: the real program against data files of the wrong size or with
-// strange bytes, files that vanish or turn into directories, a second
-// instance writing while the first reads, signals and a lost terminal in the
-// middle of work, a resize under a listing, and huge or random input. Every
-// case ends with an answer or a clear message, never a crash or a hang, and
-// the data files keep their size and every byte not meant to change.
+// Hardening against the data files: files of the wrong size, settings and
+// city numbers out of range, control bytes in names, a directory in place of
+// a file, unreadable, read-only and vanished files, and a second instance
+// writing while another reads. Every case ends with an answer or a clear
+// message, and the files keep their size and every byte not meant to change.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "e2e/harness.h"
+#include "e2e/hardening_fixture.h"
 
 namespace dm::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kPrompt = "Press any key to continue";
-constexpr const char* kMenuLast = "9) Exit to DOS";
-constexpr const char* kEarlier = "$ earlier output\r\n$ dialmap\r\n";
-constexpr size_t kPrefixFileSize = 5604;
-constexpr size_t kBurbankOffset = 354;  // 818-555 in the sample: city 1, BURBANK
-
-bool MenuShown(const Terminal& t) {
-  return t.Contains(kMenuLast) && t.CharAt(t.rows(), 80) == 0xB0;
-}
-
-// Every row of the screen, end to end: a text that wraps is found whole.
-std::string AllRows(const Terminal& t) {
-  std::string all;
-  for (int r = 1; r <= t.rows(); r++) all += t.Row(r);
-  return all;
-}
-
-// For the memory checks: a sanitizer build keeps freed memory in quarantine,
-// which would look like growth; without it, resident memory is what is in use.
-const std::vector<std::string> kNoQuarantine = {"ASAN_OPTIONS=quarantine_size_mb=0"};
-
-// The resident set of a running process in kB, 0 when it cannot be read.
-long ResidentKb(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  std::string key;
-  while (in >> key) {
-    if (key == "VmRSS:") {
-      long kb = 0;
-      in >> kb;
-      return kb;
-    }
-  }
-  return 0;
-}
-
-class HardeningTest : public ::testing::Test {
- protected:
-  std::string Prefix() const { return data_.Read("dialmap.dat"); }
-  std::string Cities() const { return data_.Read("dmcity.dat"); }
-
-  void Start(Terminal& t, const std::vector<std::string>& args, const std::string& text) {
-    std::string error;
-    ASSERT_TRUE(t.Start(args, data_.path(), {}, DialmapPath(), &error)) << error;
-    ASSERT_TRUE(t.WaitForText(text)) << t.Screen();
-  }
-  // env: extra "NAME=value" entries for the program.
-  void StartMenu(Terminal& t, const std::vector<std::string>& env = {}) {
-    std::string error;
-    ASSERT_TRUE(t.Start({}, data_.path(), env, DialmapPath(), &error)) << error;
-    ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
-  }
-  // From the menu: choice 1, the number, Enter; waits for `answer`, then back to the menu.
-  void SearchNumber(Terminal& t, const std::string& number, const std::string& answer) {
-    t.Send("1");
-    ASSERT_TRUE(t.WaitForText("Enter a number: ")) << t.Screen();
-    t.Send(number + "\r");
-    ASSERT_TRUE(t.WaitForText(answer)) << t.Screen();
-    ASSERT_TRUE(t.WaitForText(kPrompt));
-    t.Send(" ");
-    ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
-  }
-  // The terminal as the user had it: modes, primary screen, cursor shown.
-  void ExpectGivenBack(const Terminal& t, const std::string& stty) {
-    EXPECT_EQ(t.SttyState(), stty);
-    EXPECT_FALSE(t.AltScreen());
-    EXPECT_TRUE(t.CursorVisible());
-    EXPECT_EQ(t.Row(1).substr(0, 16), "$ earlier output");
-  }
-
-  DataDir data_;
-};
 
 TEST_F(HardeningTest, PrefixFileOfAnyLengthIsReadAndNeverResized) {
   const std::string sample = Prefix();
@@ -311,7 +234,7 @@ TEST_F(HardeningTest, TwoInstancesEditAndListWithoutLosingOrTearingBytes) {
   ASSERT_EQ(first.status, 0);
   // The second instance: listings of 818 until the stop file appears.
   const std::string loop = "i=0; while [ ! -e stop ]; do i=$((i+1)); '" + DialmapPath() +
-                           "' 818 > out.$i 2>&1; echo $? >> status; done";
+                           "' 818 > out.$i 2>&1; echo $? > status.$i; done";
   const pid_t lister = fork();
   ASSERT_GE(lister, 0);
   if (lister == 0) {
@@ -382,17 +305,24 @@ TEST_F(HardeningTest, TwoInstancesEditAndListWithoutLosingOrTearingBytes) {
   std::cout << landed << " saves landed, " << refused << " refused\n";
 
   // Every listing the other instance made is whole, or refused before it
-  // began; an edited prefix shows its old city or one of the new ones.
+  // began (at start-up while a save holds the file, the program ends with
+  // its message); an edited prefix shows its old city or one of the new ones.
   int listings = 0;
   for (const auto& entry : fs::directory_iterator(data_.path())) {
     const std::string name = entry.path().filename().string();
     if (name.rfind("out.", 0) != 0) continue;
     std::ifstream in(entry.path());
     const std::string out((std::istreambuf_iterator<char>(in)), {});
+    int code = -1;
+    std::ifstream(data_.path() + "/status." + name.substr(4)) >> code;
+    if (out == "Can't read DIALMAP.DAT\n") {
+      EXPECT_EQ(code, 1);
+      continue;
+    }
+    EXPECT_EQ(code, 0) << name << ":\n" << out.substr(0, 2000);
     if (out.find("Can't read DIALMAP.DAT (in use by another program)") != std::string::npos) continue;
     listings++;
-    EXPECT_NE(out.find(" 999 - "), std::string::npos)
-        << name << ":\n" << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
+    EXPECT_NE(out.find(" 999 - "), std::string::npos) << name << ":\n" << out.substr(0, 2000);
     for (int p = 555; p <= 558; p++) {
       const std::string shown = ListedEntry(out, p);
       bool known = shown == ListedEntry(first.out, p);
@@ -401,221 +331,7 @@ TEST_F(HardeningTest, TwoInstancesEditAndListWithoutLosingOrTearingBytes) {
     }
   }
   EXPECT_GT(listings, 0);
-  std::ifstream status(data_.path() + "/status");
-  for (int code; status >> code;) EXPECT_EQ(code, 0);
 }
 
-// SIGTERM, SIGHUP and SIGINT in the middle of a listing (at its page stop) and
-// of a line input: the terminal is given back and the status is 128 + N.
-TEST_F(HardeningTest, SignalsMidListingAndMidInputGiveTheTerminalBack) {
-  struct {
-    int sig;
-    int status;
-  } signals[] = {{SIGTERM, 143}, {SIGHUP, 129}, {SIGINT, 130}};
-  for (const auto& c : signals) {
-    for (bool listing : {true, false}) {
-      SCOPED_TRACE(std::to_string(c.sig) + (listing ? " listing" : " input"));
-      Terminal t;
-      t.Prefill(kEarlier);
-      const std::string stty = t.SttyState();
-      if (listing) {
-        Start(t, {"818"}, kPrompt);
-        ASSERT_TRUE(t.Contains("AREA CODE 818"));
-      } else {
-        StartMenu(t);
-        t.Send("1");
-        ASSERT_TRUE(t.WaitForText("Enter a number: "));
-        t.Send("818-55");
-        ASSERT_TRUE(t.WaitForText("Enter a number: 818-55"));
-      }
-      t.Signal(c.sig);
-      EXPECT_EQ(t.WaitExit(), c.status);
-      ExpectGivenBack(t, stty);
-    }
-  }
-}
-
-// The terminal goes away (its window closed) in the middle of a listing and
-// of a line input: the program ends, and nothing of its session is left.
-TEST_F(HardeningTest, LostTerminalMidListingAndMidInputEndsTheProgram) {
-  for (bool listing : {true, false}) {
-    SCOPED_TRACE(listing ? "listing" : "input");
-    Terminal t;
-    if (listing) {
-      Start(t, {"818"}, kPrompt);
-    } else {
-      StartMenu(t);
-      t.Send("3");
-      ASSERT_TRUE(t.WaitForText("Enter a city: "));
-    }
-    const int pid = t.pid();
-    t.Hangup();
-    const auto status = t.WaitExit();
-    ASSERT_TRUE(status.has_value()) << "still running after the terminal went away";
-    EXPECT_TRUE(*status == 1 || *status == 129) << *status;
-    errno = 0;
-    EXPECT_EQ(kill(-pid, 0), -1);  // no process of its session is left behind
-    EXPECT_EQ(errno, ESRCH);
-  }
-}
-
-// Made smaller than 80 x 25 at a page stop of a listing and back: the notice
-// shows, a key typed meanwhile is held, the page comes back as it was, and
-// the held key then goes on with the listing where it stood.
-TEST_F(HardeningTest, ResizeBelowTheScreenMidListingAndBack) {
-  Terminal t;
-  Start(t, {"818"}, kPrompt);
-  t.Settle();
-  const std::string page = t.Screen();
-  // The last entry of the page, from the row above the page stop.
-  const std::string lastRow = t.Row(23);
-  const int last = std::stoi(lastRow.substr(lastRow.rfind(" - ") - 3, 3));
-
-  t.Resize(24, 80);
-  ASSERT_TRUE(t.WaitForText("this one is 80 x 24.")) << t.Screen();
-  t.Send(" ");  // held while the notice shows
-  t.Settle();
-  EXPECT_TRUE(t.Contains("this one is 80 x 24."));
-  t.Resize(25, 80);
-  const std::string next = " " + std::to_string(last + 1) + " - ";
-  ASSERT_TRUE(t.WaitFor([&] { return t.Row(1).rfind(next, 0) == 0; })) << t.Screen();
-  EXPECT_FALSE(t.Contains("dialmap needs"));
-  t.Send(std::string(40, ' '));  // the remaining pages and the final prompt
-  EXPECT_EQ(t.WaitExit(), 0);
-  EXPECT_NE(page.find("AREA CODE 818"), std::string::npos);
-}
-
-// Runs dialmap with args in dir, standard output to a file there; waits as
-// long as it takes (the test's own time limit guards against a hang).
-int RunToFile(const std::vector<std::string>& args, const std::string& dir, std::string& out) {
-  const std::string outPath = dir + "/batch.out";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<char*> argv;
-    const std::string program = DialmapPath();
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    if (chdir(dir.c_str()) != 0 || !freopen("batch.out", "w", stdout) ||
-        !freopen("/dev/null", "r", stdin)) {
-      _exit(126);
-    }
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  std::ifstream in(outPath);
-  out.assign(std::istreambuf_iterator<char>(in), {});
-  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-}
-
-TEST_F(HardeningTest, CommandLineOfHundredThousandWordsIsAnsweredToTheEnd) {
-  std::vector<std::string> args(99999, "X");
-  args.push_back("818-555-1234");
-  std::string out;
-  EXPECT_EQ(RunToFile(args, data_.path(), out), 0);
-  size_t errors = 0;
-  for (size_t at = 0; (at = out.find("X - ERROR: Unrecognized format\n", at)) != std::string::npos;
-       at++) {
-    errors++;
-  }
-  EXPECT_EQ(errors, 99999u);
-  EXPECT_NE(out.find("The number 555-1234 is assigned to BURBANK in the 818 area code (LOCAL)\n",
-                     out.size() - 200),
-            std::string::npos);
-}
-
-// Sends bytes in pieces, taking the program's output between them so that
-// neither side blocks on a full terminal buffer.
-void SendInPieces(Terminal& t, const std::string& bytes, size_t piece = 2048) {
-  for (size_t at = 0; at < bytes.size() && t.Running(); at += piece) {
-    t.Send(std::string_view(bytes).substr(at, piece));
-    t.Settle(std::chrono::milliseconds(5));
-  }
-}
-
-TEST_F(HardeningTest, TypedLineOfHundredThousandCharactersIsBoundedAndAnswered) {
-  Terminal t;
-  StartMenu(t, kNoQuarantine);
-  t.Send("1");
-  ASSERT_TRUE(t.WaitForText("Enter a number: "));
-  SendInPieces(t, std::string(2000, '5'));
-  t.Settle();
-  const long startKb = ResidentKb(t.pid());
-  SendInPieces(t, std::string(98000, '5'));
-  t.Settle();
-  EXPECT_LT(ResidentKb(t.pid()) - startKb, 16 * 1024) << "memory grows with refused input";
-  // The field ends at the screen's last cell: the last row is full of digits.
-  EXPECT_EQ(t.Row(25), std::string(80, '5'));
-  t.Send("\r");
-  // The answer: the word echoed over whole rows, its error, the final prompt.
-  ASSERT_TRUE(t.WaitFor([&] { return AllRows(t).find(kPrompt) != std::string::npos; }));
-  EXPECT_NE(AllRows(t).find("5 - ERROR: Unrecognized format"), std::string::npos) << t.Screen();
-  t.Send(" ");
-  ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
-  t.Send("9");
-  EXPECT_EQ(t.WaitExit(), 0);
-}
-
-// Random terminal input in whole pieces: single bytes of any value (control
-// codes, menu choices, invalid UTF-8) and escape sequences, whole or broken
-// off, keypad keys, Alt keys. '9' (also as the keypad sends it) and a lone
-// Esc are left out, so that the menu is never left.
-std::vector<std::string> RandomInput(size_t pieces) {
-  std::mt19937 random(20261223);
-  std::vector<std::string> out;
-  for (size_t i = 0; i < pieces; i++) {
-    std::string piece;
-    while (piece.size() < 1024) {
-      const auto r = random() % 20;
-      if (r == 0) {  // a control sequence, whole or broken off
-        piece += "\x1b[";
-        for (auto n = random() % 7; n > 0; n--) {
-          const auto c = static_cast<char>(0x20 + random() % 95);
-          piece += c == '9' ? '8' : c;  // what follows the sequence's end is typed
-        }
-      } else if (r == 1) {  // a keypad or function key; Esc O y would be the keypad's 9
-        static constexpr std::string_view kFinals = "ABCDFHMPQRSXjklmnopqrstuvwx";
-        piece += random() % 2 ? "\x1bO" : "\x1bO1;5";
-        piece += kFinals[random() % kFinals.size()];
-      } else if (r == 2) {
-        piece += std::string("\x1b") + static_cast<char>('a' + random() % 26);
-      } else {
-        char c;
-        do {
-          c = static_cast<char>(random() & 0xFF);
-        } while (c == '9' || c == '\x1b');
-        piece += c;
-      }
-    }
-    out.push_back(piece);
-  }
-  return out;
-}
-
-// A long stream of random input into the menu and wherever it leads: the
-// program takes it all with bounded memory and then still answers a signal
-// by giving the terminal back.
-TEST_F(HardeningTest, RandomKeyStreamNeitherCrashesNorGrowsNorHangs) {
-  const std::vector<std::string> input = RandomInput(300);
-  Terminal t;
-  t.Prefill(kEarlier);
-  const std::string stty = t.SttyState();
-  StartMenu(t, kNoQuarantine);
-  long startKb = 0;
-  for (size_t i = 0; i < input.size(); i++) {
-    ASSERT_TRUE(t.Running()) << "ended with " << t.WaitExit().value_or(-1) << " after piece " << i << ":\n" << t.Screen();
-    t.Send(input[i]);
-    t.Settle(std::chrono::milliseconds(5));
-    if (i == 20) startKb = ResidentKb(t.pid());
-  }
-  t.Settle();
-  ASSERT_TRUE(t.Running()) << t.Screen();
-  EXPECT_LT(ResidentKb(t.pid()) - startKb, 16 * 1024) << "memory grows with input";
-  t.Signal(SIGTERM);
-  EXPECT_EQ(t.WaitExit(), 143);
-  ExpectGivenBack(t, stty);
-}
 }  // namespace
 }  // namespace dm::e2e
