@@ -115,6 +115,37 @@ TEST_F(TerminalTest, BrightBackgroundAndForegroundAreTheBrightColours) {
   EXPECT_EQ(t.WaitExit(), 0);
 }
 
+TEST_F(TerminalTest, EightColourTerminalShowsBrightAsBoldAndDarkTwins) {
+  SetSettings(14, 7, 9, 25);  // yellow on light blue
+  Terminal t;
+  std::string error;
+  ASSERT_TRUE(t.Start({"818-555-1234"}, data_.path(), {"TERM=xterm"}, DialmapPath(), &error))
+      << error;
+  ASSERT_TRUE(t.WaitForText(kPrompt)) << t.Screen();
+  EXPECT_EQ(t.CellAt(1, 1).fg, 6);  // yellow is bold brown
+  EXPECT_TRUE(t.CellAt(1, 1).bold);
+  EXPECT_EQ(t.CellAt(1, 1).bg, 1);  // light blue is blue
+  EXPECT_EQ(t.CellAt(3, 1).fg, 7);
+  EXPECT_FALSE(t.CellAt(3, 1).bold);
+  t.Send(keys::kEnter);
+  EXPECT_EQ(t.WaitExit(), 0);
+}
+
+TEST_F(TerminalTest, WithoutUtf8TheMenuUsesLineDrawing) {
+  Terminal t;
+  std::string error;
+  ASSERT_TRUE(t.Start({}, data_.path(), {"LANG=C", "LC_ALL=C"}, DialmapPath(), &error)) << error;
+  // Double lines are drawn single, the light shade as the line-drawing shade.
+  ASSERT_TRUE(t.WaitFor([&] { return t.Contains(kMenuLast) && t.CharAt(25, 80) == 0xB1; }))
+      << t.Screen();
+  EXPECT_EQ(t.CharAt(6, 18), 0xDA);
+  EXPECT_EQ(t.CharAt(6, 40), 0xC4);
+  EXPECT_EQ(t.CharAt(12, 18), 0xB3);
+  EXPECT_EQ(t.CharAt(19, 62), 0xD9);
+  t.Send(keys::kEsc);
+  EXPECT_EQ(t.WaitExit(), 0);
+}
+
 TEST_F(TerminalTest, LineInputEchoesTypedTextAtTheCursor) {
   Terminal t;
   StartMenu(t);
