@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,10 +65,8 @@ Run RunTimed(const std::string& program, const std::vector<std::string>& args,
     ssize_t n;
     while ((n = read(out[0], buf, sizeof buf)) > 0) run.outBytes += static_cast<size_t>(n);
     int wstatus = 0;
-    rusage usage{};
-    if (wait4(pid, &wstatus, 0, &usage) == pid) {
+    if (waitpid(pid, &wstatus, 0) == pid) {
       run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-      run.maxRssKb = usage.ru_maxrss;
     }
   }
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -21,10 +21,9 @@ std::string YesNo(bool ok);
 
 double Median(std::vector<double> values);
 
-// A finished run: wall time from spawn to reaped, peak resident set, status.
+// A finished run: wall time from spawn to reaped, and its status.
 struct Run {
   double seconds = 0;
-  long maxRssKb = 0;
   int status = -1;
   size_t outBytes = 0;
 };

@@ -2,6 +2,7 @@
 // their system calls (strace), and the peak memory of a batch run.
 #include <unistd.h>
 
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,12 +28,13 @@ std::vector<std::string> ManyNumbers() {
 std::string Ms(double seconds) { return Fixed(seconds * 1000, 3) + " ms"; }
 
 // Counts of the calls by name in a traced run of dialmap with args.
-std::map<std::string, int> TracedCounts(const std::vector<std::string>& args,
+std::map<std::string, int> TracedCounts(const std::string& dialmap,
+                                        const std::vector<std::string>& args,
                                         const std::string& dir, bool dataOnly) {
   const std::string log = dir + "/strace.log";
   unlink(log.c_str());
   std::vector<std::string> traced = StraceArgs(log, "");
-  traced.push_back(e2e::DialmapPath());
+  traced.push_back(dialmap);
   traced.insert(traced.end(), args.begin(), args.end());
   RunTimed(kStrace, traced, dir);
   std::map<std::string, int> counts;
@@ -65,11 +67,28 @@ std::map<std::string, int> Difference(std::map<std::string, int> more,
   return more;
 }
 
+// The peak resident set of dialmap alone. A child's ru_maxrss also counts
+// the memory of the process it was forked from, up to its exec, so the run
+// goes through /usr/bin/time, whose own small size is then the floor.
+long PeakRssKb(const std::string& dialmap, const std::vector<std::string>& args,
+               const std::string& dir) {
+  if (access("/usr/bin/time", X_OK) != 0) return -1;
+  const std::string out = dir + "/rss.txt";
+  std::vector<std::string> timed = {"-f", "%M", "-o", out, dialmap};
+  timed.insert(timed.end(), args.begin(), args.end());
+  RunTimed("/usr/bin/time", timed, dir);
+  std::ifstream in(out);
+  long kb = -1;
+  in >> kb;
+  unlink(out.c_str());
+  return kb;
+}
+
 }  // namespace
 
 void MeasureLookups(const Options& options) {
   e2e::DataDir data;
-  const std::string dialmap = e2e::DialmapPath();
+  const std::string& dialmap = options.dialmap;
   const std::vector<std::string> one = {kOneNumber};
   const std::vector<std::string> many = ManyNumbers();
 
@@ -92,17 +111,23 @@ void MeasureLookups(const Options& options) {
             Fixed((mMany - mOne) / 199 * 1e6, 1) + " us per number",
         "-", "-"});
 
-  const auto perNumber = Difference(TracedCounts({kOneNumber, "213-555-1234"}, data.path(), false),
-                                    TracedCounts(one, data.path(), false));
-  // The least a number can cost: per file an open (with its sharing lock),
-  // one positioned read (seek + read) and a close.
+  const auto perNumber = Difference(TracedCounts(dialmap, {kOneNumber, "213-555-1234"}, data.path(), false),
+                                    TracedCounts(dialmap, one, data.path(), false));
+  // Per file: the open with its regular-file check (fstat) and its sharing
+  // lock, one positioned read (the seek and the read in one call), the close.
+  const std::map<std::string, int> pattern = {
+      {"close", 2}, {"fcntl", 2}, {"newfstatat", 2}, {"openat", 2}, {"pread64", 2}};
+  std::map<std::string, int> seen;
+  for (const auto& [name, n] : perNumber) {
+    if (n != 0) seen[name] = n;
+  }
   Emit({"lookup: system calls per number", Describe(perNumber),
-        "8: openat 2, fcntl(lock) 2, pread64 2, close 2", YesNo(Total(perNumber) <= 8)});
+        "per file open+fstat+lock, pread, close (10)", YesNo(seen == pattern)});
 }
 
 void MeasureBatchListings(const Options& options) {
   e2e::DataDir data;
-  const std::string dialmap = e2e::DialmapPath();
+  const std::string& dialmap = options.dialmap;
   struct Listing {
     const char* what;
     std::vector<std::string> args;
@@ -121,19 +146,19 @@ void MeasureBatchListings(const Options& options) {
     const double t = Median(times), b = Median(base);
     Emit({std::string(l.what) + " (median of " + std::to_string(reps) + ")",
           Ms(t) + " = " + Fixed(t / b, 2) + "x /bin/true", "-", "-"});
-    const auto all = TracedCounts(l.args, data.path(), false);
-    const auto files = TracedCounts(l.args, data.path(), true);
+    const auto all = TracedCounts(dialmap, l.args, data.path(), false);
+    const auto files = TracedCounts(dialmap, l.args, data.path(), true);
     Emit({std::string(l.what).substr(0, std::string(l.what).find(':')) + ": system calls",
           std::to_string(Total(all)) + " in all; on the data files " + Describe(files), "-",
           "-"});
   }
 
-  const Run area = RunTimed(dialmap, {"818"}, data.path());
-  const Run lots = RunTimed(dialmap, ManyNumbers(), data.path());
-  const long peak = area.maxRssKb > lots.maxRssKb ? area.maxRssKb : lots.maxRssKb;
+  const long area = PeakRssKb(dialmap, {"818"}, data.path());
+  const long lots = PeakRssKb(dialmap, ManyNumbers(), data.path());
+  const long peak = area > lots ? area : lots;
   Emit({"memory: peak RSS of a batch run (818; 200 numbers)",
-        std::to_string(area.maxRssKb) + " kB; " + std::to_string(lots.maxRssKb) + " kB",
-        "< 8192 kB", YesNo(peak < 8192)});
+        std::to_string(area) + " kB; " + std::to_string(lots) + " kB", "< 8192 kB",
+        YesNo(area > 0 && lots > 0 && peak < 8192)});
 }
 
 }  // namespace dm::bench

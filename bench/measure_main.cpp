@@ -5,15 +5,19 @@
 //   --idle S     seconds of each idle window (5)
 //   --starts N   start-ups through the pty (30)
 //   --only batch|terminal
+//   --dialmap PATH   another build of the program for the batch runs (to
+//                    compare link options); the pty runs use build/dialmap
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "e2e/harness.h"
 #include "measure_parts.h"
 
 int main(int argc, char** argv) {
   dm::bench::Options options;
+  options.dialmap = dm::e2e::DialmapPath();
   std::string only;
   for (int i = 1; i + 1 < argc; i += 2) {
     const int value = std::atoi(argv[i + 1]);
@@ -23,6 +27,8 @@ int main(int argc, char** argv) {
       options.idleSeconds = value;
     } else if (std::strcmp(argv[i], "--starts") == 0 && value > 0) {
       options.startRuns = value;
+    } else if (std::strcmp(argv[i], "--dialmap") == 0) {
+      options.dialmap = argv[i + 1];
     } else if (std::strcmp(argv[i], "--only") == 0) {
       only = argv[i + 1];
     } else {

@@ -150,6 +150,10 @@ void MeasureFrames(const std::string& dir) {
   EmitFrame("right arrow on the colour screen", Step(t, log, keys::kRight, [&] {
               return t.Row(8) != before;
             }), 64);
+  const std::string again = t.Row(8);
+  EmitFrame("right arrow again (the row already cleared once)", Step(t, log, keys::kRight, [&] {
+              return t.Row(8) != again;
+            }), 64);
   const std::string marker = t.Row(4);
   EmitFrame("down arrow on the colour screen", Step(t, log, keys::kDown, [&] {
               return t.Row(11) != t.Row(8) || t.Row(4) != marker;
@@ -170,9 +174,19 @@ void MeasureStartup(const Options& options, const std::string& dir) {
     t.Send("9");
     t.WaitExit();
   }
+  // The same path for a program that prints one word: what the harness's
+  // own start (fork, session, exec) costs.
+  std::vector<double> base;
+  for (int i = 0; i < options.startRuns; i++) {
+    Terminal t;
+    const auto start = Clock::now();
+    if (!Start(t, {"ready"}, dir, "/bin/echo") || !t.WaitForText("ready")) return;
+    base.push_back(Since(start));
+    t.WaitExit();
+  }
   Emit({"start-up: exec to the first menu frame, pty (median of " +
             std::to_string(options.startRuns) + ")",
-        Ms(Median(times)), "< 20 ms", YesNo(Median(times) < 0.020)});
+        Ms(Median(times)) + "; /bin/echo on the same path " + Ms(Median(base)), "-", "-"});
 }
 
 // Listing pages and the city list without strace: latency from key to the

@@ -44,11 +44,13 @@ const std::vector<std::string> kQueries = {
     "818-555-1234", "555-1234", "818-555", "555", "818", "BURBANK", "VAN NUYS", "818-55",
     "12345",        "A1B2",     "999",     "213-201-0000"};
 
+// One word per round, the words of every kind in turn.
 void BM_ClassifyQuery(benchmark::State& state) {
+  size_t i = 0;
   for (auto _ : state) {
-    for (const auto& q : kQueries) benchmark::DoNotOptimize(dm::ClassifyQuery(q));
+    benchmark::DoNotOptimize(dm::ClassifyQuery(kQueries[i]));
+    i = i + 1 == kQueries.size() ? 0 : i + 1;
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kQueries.size()));
 }
 BENCHMARK(BM_ClassifyQuery);
 
@@ -65,7 +67,6 @@ void BM_ParseCommandLine(benchmark::State& state) {
     std::string text = line;
     benchmark::DoNotOptimize(dm::ParseCommandLine(text, words));
   }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ParseCommandLine)->Arg(1)->Arg(200);
 
@@ -85,7 +86,6 @@ void BM_FlowPrintListingPage(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(dm::program().video.cells.data());
   }
-  state.SetItemsProcessed(state.iterations() * 69);
 }
 BENCHMARK(BM_FlowPrintListingPage);
 
