@@ -4,10 +4,19 @@
 // files, every wait answered at once. The run must end with status 0, keep
 // the cursor on the screen, and leave both files as they were, unlocked.
 //
+// With bit 2 of byte 0 set the run goes to the plain console (batch output to
+// a pipe or file), whose text must be UTF-8 without control or escape bytes
+// and without trailing spaces.
+//
 // Input: byte 0 the stored row count (bits 0-1: 25, 43, 50, or 7, which the
-// start-up takes as 25); the rest the arguments, separated by NUL bytes.
+// start-up takes as 25) and the console (bit 2); the rest the arguments,
+// separated by NUL bytes.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +25,8 @@
 #include "data/reference_tables.h"
 #include "fuzz_console.h"
 #include "fuzz_support.h"
+#include "screen/consoles.h"
+#include "screen/cp437.h"
 #include "screen/program_state.h"
 #include "shell/command_tail.h"
 #include "shell/startup.h"
@@ -29,6 +40,21 @@ void CheckNothingHeld(const char* name) {
   dm::DosOpen(name, dm::kAccessReadWrite, dm::kShareDenyAll, handle, error);
   Check(error == 0 && handle > 0);
   dm::DosClose(handle);
+}
+
+// The plain console's output: lines of UTF-8 text, nothing a terminal
+// would take as a control, no trailing space.
+void CheckPlainText(const std::string& text) {
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    Check(dm::Cp437ToUtf8(dm::Utf8ToCp437(line)) == line);  // well-formed UTF-8 glyphs
+    for (char c : line) Check(static_cast<unsigned char>(c) >= 32 && c != 127);
+    Check(line.empty() || line.back() != ' ');
+    start = end + 1;
+  }
 }
 
 }  // namespace
@@ -66,12 +92,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static dm::fuzz::FuzzConsole console;
   console = dm::fuzz::FuzzConsole{};
   console.whenEmpty = " ";
+  static const int outFd = memfd_create("batch-out", MFD_CLOEXEC);
+  Check(outFd >= 0 && ftruncate(outFd, 0) == 0 && lseek(outFd, 0, SEEK_SET) == 0);
+  const bool plain = (data[0] & 4) != 0;
+  const std::unique_ptr<dm::Console> plainConsole = plain ? dm::OpenPlainConsole(outFd) : nullptr;
   dm::program() = dm::Program{};
-  dm::program().console = &console;
+  dm::program().console = plain ? plainConsole.get() : &console;
   dm::homeExchange = "VAN NUYS";
   static constexpr int16_t kLines[4] = {25, 43, 50, 25};
   dm::settings().screenLines = kLines[data[0] & 3u];
   Check(dm::RunProgram(tail) == 0);
+  if (plain) {
+    std::string out(static_cast<size_t>(lseek(outFd, 0, SEEK_CUR)), '\0');
+    Check(pread(outFd, out.data(), out.size(), 0) == static_cast<ssize_t>(out.size()));
+    CheckPlainText(out);
+  }
 
   Check(dm::program().video.rows == 25);  // the exit sets 80 x 25 again
   Check(dm::fuzz::ReadFile(dm::kPrefixFileName) == prefix);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -14,8 +15,11 @@
 
 namespace dm::fuzz {
 
-inline void Check(bool ok) {
-  if (!ok) std::abort();
+// Says which check failed (the caller's file and line), then aborts.
+inline void Check(bool ok, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+  if (ok) return;
+  std::fprintf(stderr, "check failed at %s:%d\n", file, line);
+  std::abort();
 }
 
 // Removes name whether it is a file or an empty directory.
