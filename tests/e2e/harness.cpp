@@ -12,6 +12,7 @@
 #include <utmp.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -375,8 +376,10 @@ bool Terminal::WaitFor(const std::function<bool()>& cond, milliseconds deadline)
   const auto end = Clock::now() + deadline;
   while (!cond()) {
     if (MsLeft(end) == 0) return false;
-    // A child that ended has nothing more to say once its output is taken.
-    if (!Pump(milliseconds(MsLeft(end))) && !Running()) return cond();
+    // Some conditions (the pty's modes) change without output: look again
+    // at short intervals. A child that ended has nothing more to say once
+    // its output is taken.
+    if (!Pump(milliseconds(std::min(MsLeft(end), 20))) && !Running()) return cond();
   }
   return true;
 }
