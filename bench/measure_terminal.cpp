@@ -87,6 +87,7 @@ void MeasureIdle(const Options& options, const std::string& dir) {
 // terminal writes (from the strace log) and the bytes the terminal got.
 struct Frame {
   size_t writes = 0;
+  size_t gathered = 0;  // curses' writes into the frame buffer
   size_t bytes = 0;
   bool seen = false;
 };
@@ -101,7 +102,10 @@ Frame Step(Terminal& t, const StraceLog& log, std::string_view keys,
   f.seen = t.WaitFor(cond);
   t.Settle(milliseconds(300));
   const auto lines = log.Lines();
-  for (size_t i = from; i < lines.size(); i++) f.writes += IsTerminalWrite(lines[i]) ? 1 : 0;
+  for (size_t i = from; i < lines.size(); i++) {
+    f.writes += IsTerminalWrite(lines[i]) ? 1 : 0;
+    f.gathered += IsFrameBufferWrite(lines[i]) ? 1 : 0;
+  }
   f.bytes = t.BytesSinceMark();
   return f;
 }
@@ -110,7 +114,8 @@ void EmitFrame(const std::string& what, const Frame& f, size_t maxBytes) {
   const bool bytesOk = maxBytes == 0 || f.bytes < maxBytes;
   Emit({"frame: " + what,
         std::to_string(f.writes) + " write" + (f.writes == 1 ? "" : "s") + ", " +
-            std::to_string(f.bytes) + " bytes" + (f.seen ? "" : " (screen not as expected)"),
+            std::to_string(f.bytes) + " bytes (curses: " + std::to_string(f.gathered) +
+            " pieces into the frame buffer)" + (f.seen ? "" : " (screen not as expected)"),
         "<= 2 writes" + (maxBytes ? ", < " + std::to_string(maxBytes) + " bytes" : std::string()),
         YesNo(f.seen && f.writes <= 2 && bytesOk)});
 }
@@ -125,7 +130,10 @@ void MeasureFrames(const std::string& dir) {
   Frame first;
   first.seen = t.WaitFor([&] { return MenuShown(t); });
   t.Settle(milliseconds(300));
-  for (const auto& line : log.Lines()) first.writes += IsTerminalWrite(line) ? 1 : 0;
+  for (const auto& line : log.Lines()) {
+    first.writes += IsTerminalWrite(line) ? 1 : 0;
+    first.gathered += IsFrameBufferWrite(line) ? 1 : 0;
+  }
   first.bytes = t.TotalBytes();
   EmitFrame("the first menu (from exec)", first, 0);
 
