@@ -265,6 +265,25 @@ TEST_F(TerminalTest, StopGivesTheTerminalBackAndContinueRepaints) {
   EXPECT_EQ(t.WaitExit(), 0);
 }
 
+TEST_F(TerminalTest, UnknownTerminalTypeIsToldAndLeavesTheTerminalAlone) {
+  struct {
+    const char* env;
+    const char* message;
+  } cases[] = {{"TERM=no-such-terminal", "the terminal type \"no-such-terminal\" is unknown"},
+               {"TERM=", "TERM is not set"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.env);
+    Terminal t;
+    const std::string stty = t.SttyState();
+    std::string error;
+    ASSERT_TRUE(t.Start({}, data_.path(), {c.env}, DialmapPath(), &error)) << error;
+    EXPECT_EQ(t.WaitExit(), 2);
+    EXPECT_TRUE(t.Contains(c.message)) << t.Screen();
+    EXPECT_EQ(t.SttyState(), stty);
+    EXPECT_FALSE(t.AltScreen());
+  }
+}
+
 TEST_F(TerminalTest, LostTerminalEndsTheRun) {
   Terminal t;
   StartMenu(t);
