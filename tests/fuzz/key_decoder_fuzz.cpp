@@ -43,27 +43,35 @@ Keys DecodeInReads(bool utf8, std::string_view stream, uint32_t seed) {
   return keys;
 }
 
-// What text with no Esc in it must give: each character's CP437 byte, Enter
-// for CR and LF, Backspace for BS and DEL, nothing for NUL.
+// What text with no Esc in it must give: each character's CP437 byte; of the
+// bytes the terminal sends itself, CR and LF are Enter, BS and DEL
+// Backspace, and NUL nothing. (A glyph such as U+25D9 gives its code, 10, as is.)
 Keys TextKeys(bool utf8, std::string_view stream) {
-  std::string bytes;
-  if (utf8) {
-    bytes = dm::Utf8ToCp437(stream);
-  } else {
-    for (char c : stream) {
-      const int b = dm::Cp437FromUnicode(static_cast<unsigned char>(c));
-      if (b > 0) bytes += static_cast<char>(b);
-    }
-  }
   Keys keys;
-  for (char c : bytes) {
-    if (c == '\n' || c == '\r') {
-      keys.emplace_back("\r");
-    } else if (c == '\b' || c == '\x7f') {
-      keys.emplace_back("\b");
-    } else if (c != '\0') {
-      keys.emplace_back(1, c);
+  while (!stream.empty()) {
+    char32_t cp = static_cast<unsigned char>(stream[0]);
+    int used = 1;
+    if (utf8) {
+      used = dm::DecodeUtf8(stream, cp);
+      if (used <= 0) {  // malformed, or cut short at the end: the byte is dropped
+        stream.remove_prefix(1);
+        continue;
+      }
     }
+    stream.remove_prefix(static_cast<size_t>(used));
+    if (cp < 0x80) {
+      const char c = static_cast<char>(cp);
+      if (c == '\n' || c == '\r') {
+        keys.emplace_back("\r");
+      } else if (c == '\b' || c == '\x7f') {
+        keys.emplace_back("\b");
+      } else if (c != '\0') {
+        keys.emplace_back(1, c);
+      }
+      continue;
+    }
+    const int b = dm::Cp437FromUnicode(cp);
+    if (b > 0) keys.emplace_back(1, static_cast<char>(b));
   }
   return keys;
 }
