@@ -171,23 +171,34 @@ char Cp437Ascii(uint8_t byte) {
 char Cp437LineDrawing(uint8_t byte) {
   // Rows B0..DF of the table; double lines are drawn single.
   constexpr std::string_view kBoxes =
-      "aaaxuuukkuxkjjjk"  // B0..BF
-      "mvwtqnttmlvwtqnv"  // C0..CF
+      "aaaxuuukkuxkjjjk"   // B0..BF
+      "mvwtqnttmlvwtqnv"   // C0..CF
       "vwwmmllnnjl0    ";  // D0..DF
   if (byte >= 0xB0 && byte <= 0xDF) {
     char c = kBoxes[byte - 0xB0];
     return c == ' ' ? 0 : c;
   }
   switch (byte) {
-    case 0x04: return '`';  // diamond
-    case 0x07: case 0xF9: case 0xFA: return '~';  // bullet
-    case 0xF1: return 'g';  // plus/minus
-    case 0xF2: return 'z';  // greater or equal
-    case 0xF3: return 'y';  // less or equal
-    case 0xF8: return 'f';  // degree
-    case 0xE3: return '{';  // pi
-    case 0x9C: return '}';  // pound
-    default: return 0;
+    case 0x04:
+      return '`';  // diamond
+    case 0x07:
+    case 0xF9:
+    case 0xFA:
+      return '~';  // bullet
+    case 0xF1:
+      return 'g';  // plus/minus
+    case 0xF2:
+      return 'z';  // greater or equal
+    case 0xF3:
+      return 'y';  // less or equal
+    case 0xF8:
+      return 'f';  // degree
+    case 0xE3:
+      return '{';  // pi
+    case 0x9C:
+      return '}';  // pound
+    default:
+      return 0;
   }
 }
 

@@ -23,10 +23,9 @@ TEST(Cp437Test, KnownGlyphs) {
   struct {
     int byte;
     char32_t cp;
-  } cases[] = {{0x01, U'☺'}, {0x03, U'♥'}, {0x10, U'►'}, {0x1F, U'▼'}, {0x41, U'A'},
-               {0x7F, U'⌂'}, {0x80, U'Ç'}, {0x9E, U'₧'}, {0xB0, U'░'}, {0xB2, U'▓'},
-               {0xC4, U'─'}, {0xC9, U'╔'}, {0xDB, U'█'}, {0xE1, U'ß'}, {0xFE, U'■'},
-               {0xFF, 0xA0}};
+  } cases[] = {{0x01, U'☺'}, {0x03, U'♥'}, {0x10, U'►'}, {0x1F, U'▼'}, {0x41, U'A'}, {0x7F, U'⌂'},
+               {0x80, U'Ç'}, {0x9E, U'₧'}, {0xB0, U'░'}, {0xB2, U'▓'}, {0xC4, U'─'}, {0xC9, U'╔'},
+               {0xDB, U'█'}, {0xE1, U'ß'}, {0xFE, U'■'}, {0xFF, 0xA0}};
   for (const auto& c : cases) EXPECT_EQ(Cp437ToUnicode(static_cast<uint8_t>(c.byte)), c.cp);
   EXPECT_EQ(Cp437FromUnicode(U'€'), -1);
   EXPECT_EQ(Cp437FromUnicode(U'β'), 0xE1);  // the look-alike people type
@@ -39,7 +38,9 @@ TEST(Cp437Test, Utf8Conversions) {
   for (int b = 1; b < 256; b++) all += static_cast<char>(b);
   EXPECT_EQ(Utf8ToCp437(Cp437ToUtf8(all)), all);
   // Without a CP437 byte, malformed, or NUL: dropped.
-  EXPECT_EQ(Utf8ToCp437("caf\xc3\xa9 \xe2\x82\xac" "5 \xff\xc3"), "caf\x82 5 ");
+  EXPECT_EQ(Utf8ToCp437("caf\xc3\xa9 \xe2\x82\xac"
+                        "5 \xff\xc3"),
+            "caf\x82 5 ");
   EXPECT_EQ(Utf8ToCp437(std::string("a\0b", 3)), "ab");
 }
 

@@ -27,16 +27,16 @@ struct Scans {
 
 // PC scan codes of the named keys, plain and with Shift, Ctrl and Alt.
 constexpr std::array<Scans, kF1 + 12> kScans = {{
-    {0x48, 0x48, 0x8D, 0x98},  // Up
-    {0x50, 0x50, 0x91, 0xA0},  // Down
-    {0x4D, 0x4D, 0x74, 0x9D},  // Right
-    {0x4B, 0x4B, 0x73, 0x9B},  // Left
-    {0x47, 0x47, 0x77, 0x97},  // Home
-    {0x4F, 0x4F, 0x75, 0x9F},  // End
-    {0x49, 0x49, 0x84, 0x99},  // Page Up
-    {0x51, 0x51, 0x76, 0xA1},  // Page Down
-    {0x52, 0x52, 0x92, 0xA2},  // Insert
-    {0x53, 0x53, 0x93, 0xA3},  // Delete
+    {0x48, 0x48, 0x8D, 0x98},                                                      // Up
+    {0x50, 0x50, 0x91, 0xA0},                                                      // Down
+    {0x4D, 0x4D, 0x74, 0x9D},                                                      // Right
+    {0x4B, 0x4B, 0x73, 0x9B},                                                      // Left
+    {0x47, 0x47, 0x77, 0x97},                                                      // Home
+    {0x4F, 0x4F, 0x75, 0x9F},                                                      // End
+    {0x49, 0x49, 0x84, 0x99},                                                      // Page Up
+    {0x51, 0x51, 0x76, 0xA1},                                                      // Page Down
+    {0x52, 0x52, 0x92, 0xA2},                                                      // Insert
+    {0x53, 0x53, 0x93, 0xA3},                                                      // Delete
     {0x3B, 0x54, 0x5E, 0x68}, {0x3C, 0x55, 0x5F, 0x69}, {0x3D, 0x56, 0x60, 0x6A},  // F1-F3
     {0x3E, 0x57, 0x61, 0x6B}, {0x3F, 0x58, 0x62, 0x6C}, {0x40, 0x59, 0x63, 0x6D},  // F4-F6
     {0x41, 0x5A, 0x64, 0x6E}, {0x42, 0x5B, 0x65, 0x6F}, {0x43, 0x5C, 0x66, 0x70},  // F7-F9
@@ -44,9 +44,9 @@ constexpr std::array<Scans, kF1 + 12> kScans = {{
 }};
 
 // Set-1 scan codes of the letter keys a..z, for Alt+letter.
-constexpr std::array<int, 26> kLetterScans = {
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+constexpr std::array<int, 26> kLetterScans = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
+                                              0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
+                                              0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
 
 bool IsParam(char c) { return c >= 0x30 && c <= 0x3F; }
 bool IsIntermediate(char c) { return c >= 0x20 && c <= 0x2F; }
@@ -89,19 +89,42 @@ std::array<int, 2> Params(std::string_view params) {
 // The keys of "CSI n ~" by n.
 bool TildeKey(int n, Named& key) {
   switch (n) {
-    case 1: case 7: key = kHome; return true;
-    case 2: key = kIns; return true;
-    case 3: key = kDel; return true;
-    case 4: case 8: key = kEnd; return true;
-    case 5: key = kPgUp; return true;
-    case 6: key = kPgDn; return true;
-    case 11: case 12: case 13: case 14: case 15:
+    case 1:
+    case 7:
+      key = kHome;
+      return true;
+    case 2:
+      key = kIns;
+      return true;
+    case 3:
+      key = kDel;
+      return true;
+    case 4:
+    case 8:
+      key = kEnd;
+      return true;
+    case 5:
+      key = kPgUp;
+      return true;
+    case 6:
+      key = kPgDn;
+      return true;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
       key = static_cast<Named>(kF1 + n - 11);
       return true;
-    case 17: case 18: case 19: case 20: case 21:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
       key = static_cast<Named>(kF1 + 5 + n - 17);
       return true;
-    case 23: case 24:
+    case 23:
+    case 24:
       key = static_cast<Named>(kF1 + 10 + n - 23);
       return true;
     default:
@@ -112,13 +135,28 @@ bool TildeKey(int n, Named& key) {
 // The final bytes shared by CSI and SS3: cursor keys, Home, End, F1-F4.
 bool CursorKey(char final, Named& key) {
   switch (final) {
-    case 'A': key = kUp; return true;
-    case 'B': key = kDown; return true;
-    case 'C': key = kRight; return true;
-    case 'D': key = kLeft; return true;
-    case 'H': key = kHome; return true;
-    case 'F': key = kEnd; return true;
-    case 'P': case 'Q': case 'R': case 'S':
+    case 'A':
+      key = kUp;
+      return true;
+    case 'B':
+      key = kDown;
+      return true;
+    case 'C':
+      key = kRight;
+      return true;
+    case 'D':
+      key = kLeft;
+      return true;
+    case 'H':
+      key = kHome;
+      return true;
+    case 'F':
+      key = kEnd;
+      return true;
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
       key = static_cast<Named>(kF1 + (final - 'P'));
       return true;
     default:
@@ -128,9 +166,7 @@ bool CursorKey(char final, Named& key) {
 
 }  // namespace
 
-std::string ExtendedKey(int scan) {
-  return std::string{'\0', static_cast<char>(scan)};
-}
+std::string ExtendedKey(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
 
 void KeyDecoder::Feed(std::string_view bytes, std::vector<std::string>& keys) {
   held_.append(bytes);

@@ -58,8 +58,15 @@ TEST(KeyDecoderTest, SequencesGiveThePcKeys) {
       {"backspace bs del", "\b\x7f", {"\b", "\b"}},
       {"tab ctrl-c", "\t\x03", {"\t", "\x03"}},
       {"alt letters", "\x1bn\x1bm\x1bq\x1bN", {X(0x31), X(0x32), X(0x10), X(0x31)}},
-      {"alt a z", "\x1b" "a\x1bz", {X(0x1E), X(0x2C)}},
-      {"alt digits", "\x1b" "1\x1b" "0\x1b-\x1b=", {X(0x78), X(0x81), X(0x82), X(0x83)}},
+      {"alt a z",
+       "\x1b"
+       "a\x1bz",
+       {X(0x1E), X(0x2C)}},
+      {"alt digits",
+       "\x1b"
+       "1\x1b"
+       "0\x1b-\x1b=",
+       {X(0x78), X(0x81), X(0x82), X(0x83)}},
       {"keypad digits", "\x1bOp\x1bOy\x1bOk", {"0", "9", "+"}},
       {"text", "a Z~", {"a", " ", "Z", "~"}},
       {"utf8 to cp437", "\xc3\xa9\xe2\x94\x80\xe2\x98\xba", {"\x82", "\xc4", "\x01"}},

@@ -30,7 +30,7 @@ TEST(PlainConsoleTest, PageIsTextWithoutTrailingBlanks) {
   Put(v, 1, 1, "DIALMAP v3.1  Prefix directory");
   Put(v, 3, 1, "\xc9\xcd\xbb box \x01");
   Put(v, 4, 75, "edge!");
-  v.at(3, 20) = MakeCell(0, 0x17);  // code 0 shows as a space
+  v.at(3, 20) = MakeCell(0, 0x17);           // code 0 shows as a space
   Put(v, 5, 1, std::string("\0\0\xff", 3));  // blank to the eye: an empty line
   Put(v, 6, 1, "last");
   Put(v, 25, 1, "Press any key to continue");  // the prompt row is not part of the page

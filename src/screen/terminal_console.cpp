@@ -178,6 +178,15 @@ bool TerminalConsole::Open(std::string& error) {
     error = "TERM is not set, so the terminal type is unknown";
     return false;
   }
+  // The type is looked up on its own first: newterm keeps memory it took
+  // when the type is unknown.
+  int found = 0;
+  if (setupterm(term, STDOUT_FILENO, &found) != OK) {
+    error = std::string("the terminal type \"") + term +
+            "\" is unknown; set TERM to your terminal's type";
+    return false;
+  }
+  del_curterm(cur_term);
   if (tcgetattr(STDIN_FILENO, &saved_) != 0) {
     error = std::string("cannot read the terminal modes: ") + std::strerror(errno);
     return false;
@@ -301,7 +310,8 @@ void TerminalConsole::DrawNotice() {
   wbkgrndset(stdscr, &blank);
   werase(stdscr);
   const std::string need = "dialmap needs a terminal of 80 x " + std::to_string(rows_) + ";";
-  const std::string now = "this one is " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".";
+  const std::string now =
+      "this one is " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".";
   std::vector<std::string> notice;
   if (static_cast<int>(need.size() + 1 + now.size()) <= COLS) {
     notice = {need + " " + now};
@@ -309,7 +319,8 @@ void TerminalConsole::DrawNotice() {
     notice = {need, now};
   }
   notice.push_back("Ctrl+C ends dialmap.");
-  const int top = LINES > static_cast<int>(notice.size()) ? (LINES - static_cast<int>(notice.size())) / 2 : 0;
+  const int top =
+      LINES > static_cast<int>(notice.size()) ? (LINES - static_cast<int>(notice.size())) / 2 : 0;
   for (size_t i = 0; i < notice.size() && top + static_cast<int>(i) < LINES; i++) {
     const int width = static_cast<int>(notice[i].size());
     const int col = width < COLS ? (COLS - width) / 2 : 0;
@@ -501,7 +512,7 @@ void TerminalConsole::Shutdown() {
   if (!active_) return;
   active_ = false;
   if (frameFd_ >= 0) dup2(ttyFd_, cursesFd_);  // never left pointing at the frame buffer
-  endwin();  // leaves the alternate screen, shows the cursor
+  endwin();                                    // leaves the alternate screen, shows the cursor
   tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
   RemoveTerminalSignals();
   delscreen(screen_);

@@ -78,7 +78,8 @@ bool InstallTerminalSignals(const termios& saved, int ttyFd, std::string& error)
     const bool keepIgnored = sig != SIGWINCH && sig != SIGCONT;
     ok = Install(sig, Notify, SA_RESTART, keepIgnored) && ok;
   }
-  for (int sig : kFatal) ok = Install(sig, Fatal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK, false) && ok;
+  for (int sig : kFatal)
+    ok = Install(sig, Fatal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK, false) && ok;
   gInstalled = 1;
   if (!ok) {
     RemoveTerminalSignals();

@@ -106,7 +106,7 @@ class RepeatExpander {
         return;
       case State::kEsc:
         sequence_ += c;
-        state_ = c == '[' ? State::kCsi
+        state_ = c == '['                                         ? State::kCsi
                  : (c == '(' || c == ')' || c == '*' || c == '+') ? State::kCharset
                  : (c == ']' || c == 'P' || c == '_' || c == '^') ? State::kString
                                                                   : State::kGround;
@@ -287,7 +287,9 @@ void Terminal::SetProp(int prop, bool value) {
   if (prop == VTERM_PROP_ALTSCREEN) altScreen_ = value;
 }
 
-void Terminal::Prefill(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+void Terminal::Prefill(std::string_view bytes) {
+  vterm_input_write(vt_, bytes.data(), bytes.size());
+}
 
 bool Terminal::Start(const std::vector<std::string>& args, const std::string& dir,
                      const std::vector<std::string>& env, const std::string& program,

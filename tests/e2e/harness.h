@@ -32,8 +32,8 @@ inline constexpr std::string_view kUp = "\x1b[A", kDown = "\x1b[B", kRight = "\x
                                   kLeft = "\x1b[D", kHome = "\x1b[H", kEnd = "\x1b[F",
                                   kPgUp = "\x1b[5~", kPgDn = "\x1b[6~", kIns = "\x1b[2~",
                                   kDel = "\x1b[3~", kF1 = "\x1bOP", kF10 = "\x1b[21~",
-                                  kEnter = "\r", kEsc = "\x1b", kBackspace = "\x7f",
-                                  kTab = "\t", kCtrlC = "\x03";
+                                  kEnter = "\r", kEsc = "\x1b", kBackspace = "\x7f", kTab = "\t",
+                                  kCtrlC = "\x03";
 }  // namespace keys
 
 // build/dialmap.
@@ -91,8 +91,8 @@ class Terminal {
   // Starts `program` with args in dir, on the pty (TERM=xterm-256color,
   // UTF-8 locale, plus `env` entries "NAME=value"). false with a reason.
   bool Start(const std::vector<std::string>& args, const std::string& dir,
-             const std::vector<std::string>& env = {},
-             const std::string& program = DialmapPath(), std::string* error = nullptr);
+             const std::vector<std::string>& env = {}, const std::string& program = DialmapPath(),
+             std::string* error = nullptr);
 
   // Writes bytes to the program's terminal input.
   void Send(std::string_view bytes);
@@ -149,9 +149,9 @@ class Terminal {
   VTermScreen* screen_ = nullptr;
   int master_ = -1;
   int slave_ = -1;  // held open so that the pty's modes can be read before, during and after
-  int pid_ = -1;     // the session leader that runs the program and ends with its status
-  int job_ = -1;     // the program
-  int pidfd_ = -1;   // readable once the session leader has ended
+  int pid_ = -1;    // the session leader that runs the program and ends with its status
+  int job_ = -1;    // the program
+  int pidfd_ = -1;  // readable once the session leader has ended
   std::optional<int> status_;
   bool cursorVisible_ = true;
   bool altScreen_ = false;

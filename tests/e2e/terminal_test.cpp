@@ -73,7 +73,7 @@ TEST_F(TerminalTest, BatchAnswerShowsInItsColoursAndWaitsForAKey) {
   EXPECT_EQ(t.CellAt(1, 1).bg, 1);
   const std::string answer = t.Row(3);
   ASSERT_EQ(answer.find("The number 555-1234 is assigned to"), 0u) << t.Screen();
-  EXPECT_EQ(t.CellAt(3, 1).fg, 7);  // connecting words in the normal colour
+  EXPECT_EQ(t.CellAt(3, 1).fg, 7);    // connecting words in the normal colour
   EXPECT_EQ(t.CellAt(3, 12).fg, 14);  // the echoed number highlighted
   EXPECT_EQ(t.CellAt(3, 12).bg, 1);
   EXPECT_EQ(t.Row(25).find(kPrompt), 27u);
@@ -155,7 +155,8 @@ TEST_F(TerminalTest, LineInputEchoesTypedTextAtTheCursor) {
   ASSERT_TRUE(t.WaitFor([&] {
     t.Cursor(row, col);
     return t.CursorVisible() && col == 17;
-  })) << "cursor at " << row << "," << col;
+  })) << "cursor at "
+      << row << "," << col;
   EXPECT_EQ(row, 1);
   t.Send("55\xc3\xa9");  // UTF-8 e acute arrives as its CP437 byte
   ASSERT_TRUE(t.WaitFor([&] { return t.CharAt(1, 19) == 0x82; })) << t.Row(1);
@@ -236,7 +237,10 @@ TEST_F(TerminalTest, TerminalIsGivenBackWhenSignalled) {
   struct {
     int sig;
     int status;
-  } cases[] = {{SIGTERM, 143}, {SIGHUP, 129}, {SIGINT, 130}, {SIGSEGV, 128 + SIGSEGV},
+  } cases[] = {{SIGTERM, 143},
+               {SIGHUP, 129},
+               {SIGINT, 130},
+               {SIGSEGV, 128 + SIGSEGV},
                {SIGABRT, 128 + SIGABRT}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sig);
