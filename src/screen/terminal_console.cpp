@@ -10,7 +10,8 @@
 //   1        a data file missing or unreadable, or the terminal lost (end of
 //            input, hang-up, read errors again and again), or batch output
 //            that could not be written
-//   2        usage error, or no terminal for the interactive mode
+//   2        usage error, no terminal for the interactive mode, or a terminal
+//            that cannot be driven (TERM unset or unknown)
 //   128 + N  ended by signal N (SIGINT 130, SIGTERM 143, SIGHUP 129); Ctrl+C
 //            while the too-small notice shows also ends with 130
 #include <fcntl.h>
