@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "screen/console.h"
@@ -35,6 +36,7 @@ class FuzzConsole : public Console {
     polls++;
     // A caller that keeps asking after the script ran out is stuck.
     Check(polls < pollLimit);
+    if (watched != nullptr) pages.push_back(*watched);
     if (keys.empty()) return whenEmpty;
     std::string key = keys.front();
     keys.pop_front();
@@ -54,6 +56,9 @@ class FuzzConsole : public Console {
   int rows = 25;
   int cursorRow = 1, cursorCol = 1;
   bool cursorVisible = false;
+  // When set, the screen as it is at every key request is kept in `pages`.
+  const VideoMemory* watched = nullptr;
+  std::vector<VideoMemory> pages;
 };
 
 }  // namespace dm::fuzz

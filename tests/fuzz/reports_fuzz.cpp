@@ -3,26 +3,33 @@
 // files, a missing file or a directory in its place), any settings bytes and
 // any query text. Every wait is answered at once. Each report must return,
 // keep the console and flow cursors on the screen, write no row past the last
-// one in use, leave both files exactly as they were and nothing open.
+// one in use, leave both files exactly as they were and nothing open. The
+// area-code listing of a plain area code and the city list are also read
+// back from the pages shown: every entry in order, with its text and colour.
 //
 // Input: byte 0 the kinds of the two files (bits 0-1 city file, 2-3 prefix
 // file: 0 missing, 2 a directory, else a regular file), bits 4-5 the rows
 // (25, 43, 50) and bits 6-7 the report; bytes 1-2 the prefix file's length,
 // 3-4 the city file's; 5-7 the highlight, foreground and background bytes;
-// 8-9 the length of the query text; then the text; the rest is cycled to
-// fill both files.
+// 8-9 the length of the query text (for the area-code listing, 0 lists the
+// area code data[5] picks); then the text; the rest is cycled to fill both files.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "data/file_routines.h"
+#include "data/city_file.h"
 #include "data/prefix_file.h"
+#include "data/reference_tables.h"
 #include "fuzz_console.h"
 #include "fuzz_support.h"
 #include "lookup/area_listing.h"
 #include "lookup/city_prefix_listing.h"
 #include "lookup/number_lookup.h"
 #include "maint/city_list.h"
+#include "lookup/classify.h"
+#include "screen/cell_writer.h"
 #include "screen/program_state.h"
 
 namespace {
@@ -62,6 +69,63 @@ void CheckNothingHeld(const char* name) {
 }
 
 constexpr uint16_t kUntouched = 0xA5A5;  // fills the rows past the last one in use
+constexpr int kEntryColumns[3] = {1, 27, 55};
+
+// Record n of the city file as the readers see it: its bytes, then spaces.
+std::string Field(const std::string& city, int n) {
+  std::string field(dm::kCityRecordSize, ' ');
+  if (n < 1) return field;
+  const size_t start = static_cast<size_t>(n - 1) * dm::kCityRecordSize;
+  for (size_t i = 0; i < field.size() && start + i < city.size(); i++) field[i] = city[start + i];
+  return field;
+}
+
+bool CellsAre(const dm::VideoMemory& v, int row, int col, const std::string& text, int attr) {
+  if (col - 1 + static_cast<int>(text.size()) > dm::kColumns) return false;
+  for (size_t i = 0; i < text.size(); i++) {
+    const uint16_t cell = v.at(row, col + static_cast<int>(i));
+    if (dm::CellChar(cell) != static_cast<uint8_t>(text[i])) return false;
+    if (attr >= 0 && dm::CellAttr(cell) != static_cast<uint8_t>(attr)) return false;
+  }
+  return true;
+}
+
+// The area-code listing, read back: prefixes 201..999 in order at the entry
+// columns, each with its city's record upper-cased or NOT ASSIGNED.
+void CheckAreaListing(const std::vector<dm::VideoMemory>& pages, int rows, int area,
+                      const std::string& prefix, const std::string& city) {
+  const dm::Settings& s = dm::settings();
+  int p = 201;
+  for (const dm::VideoMemory& page : pages) {
+    for (int r = 1; r <= rows && p <= 999; r++) {
+      for (int col : kEntryColumns) {
+        if (p > 999 || !CellsAre(page, r, col, dm::IntToText(static_cast<int16_t>(p)) + " - ", -1)) continue;
+        const size_t at = static_cast<size_t>(dm::PrefixPosition(area, p) - 1);
+        const int n = at < prefix.size() ? static_cast<unsigned char>(prefix[at]) : 0;
+        const std::string field = Field(city, n);
+        const bool assigned = !dm::WithoutTrailingSpaces(field).empty();
+        const int attr = dm::MakeAttr(assigned ? s.highlightColor : s.foregroundColor, s.backgroundColor);
+        Check(CellsAre(page, r, col, dm::IntToText(static_cast<int16_t>(p)) + " - ", attr));
+        Check(CellsAre(page, r, col + 7, assigned ? dm::UpperAZ(field) : "NOT ASSIGNED", attr));
+        p++;
+      }
+    }
+  }
+  Check(p == 1000);
+}
+
+// The city list, read back: the 199 records upper-cased and untrimmed, three
+// to a row from the top of each page, 3 x (rows - 2) to a page.
+void CheckCityList(const std::vector<dm::VideoMemory>& pages, int rows, const std::string& city) {
+  const int perPage = 3 * (rows - 2);
+  Check(pages.size() == static_cast<size_t>((dm::kMaxCities + perPage - 1) / perPage));
+  const int attr = dm::NormalAttr();
+  for (int j = 0; j < dm::kMaxCities; j++) {
+    const dm::VideoMemory& page = pages[static_cast<size_t>(j / perPage)];
+    const int k = j % perPage;
+    Check(CellsAre(page, k / 3 + 1, kEntryColumns[k % 3], dm::UpperAZ(Field(city, j + 1)), attr));
+  }
+}
 
 }  // namespace
 
@@ -99,12 +163,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   console.SetRows(rows);
   for (int i = rows * dm::kColumns; i < dm::kCellCount; i++) dm::program().video.cells[i] = kUntouched;
 
+  console.watched = &dm::program().video;
+  static const char* const kCodes[7] = {"818", "213", "714", "619", "805", "602", "310"};
+  const bool plainArea = report == 1 && text.empty();
+  const int area = data[5] % 7 + 1;
   switch (report) {
     case 0:
       dm::LookupNumber(text);
       break;
     case 1:
-      dm::ListAreaCode(text);
+      dm::ListAreaCode(plainArea ? std::string(kCodes[area - 1]) : text);
       break;
     case 2:
       dm::ListCityPrefixes(text);
@@ -113,6 +181,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       dm::ListCities();
       break;
   }
+  console.pages.push_back(dm::program().video);  // the last page, which no key ends
+  const bool readable = cityKind == Kind::kRegular && prefixKind == Kind::kRegular;
+  if (plainArea && readable) CheckAreaListing(console.pages, rows, area, prefix, city);
+  if (report == 3 && cityKind == Kind::kRegular) CheckCityList(console.pages, rows, city);
 
   const dm::Program& p = dm::program();
   Check(p.video.rows == rows && p.settings.screenLines == rows);
