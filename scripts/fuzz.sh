@@ -79,7 +79,7 @@ if [ "$1" = "--smoke" ]; then
   failed=()
   for t in $(targets); do
     work="$build/smoke/$t"
-    rm -rf "$work"
+    rm -rf "$work" "$build/smoke-$t.log"
     if ! replay "$t" ||
        ! run "$t" "$work" "$build/smoke-artifacts/$t/" -max_total_time="$smoke_seconds" \
              >"$build/smoke-$t.log" 2>&1; then
