@@ -111,8 +111,9 @@ void MeasureLookups(const Options& options) {
             Fixed((mMany - mOne) / 199 * 1e6, 1) + " us per number",
         "-", "-"});
 
-  const auto perNumber = Difference(TracedCounts(dialmap, {kOneNumber, "213-555-1234"}, data.path(), false),
-                                    TracedCounts(dialmap, one, data.path(), false));
+  const auto perNumber =
+      Difference(TracedCounts(dialmap, {kOneNumber, "213-555-1234"}, data.path(), false),
+                 TracedCounts(dialmap, one, data.path(), false));
   // Per file: the open with its regular-file check (fstat) and its sharing
   // lock, one positioned read (the seek and the read in one call), the close.
   const std::map<std::string, int> pattern = {
@@ -149,8 +150,7 @@ void MeasureBatchListings(const Options& options) {
     const auto all = TracedCounts(dialmap, l.args, data.path(), false);
     const auto files = TracedCounts(dialmap, l.args, data.path(), true);
     Emit({std::string(l.what).substr(0, std::string(l.what).find(':')) + ": system calls",
-          std::to_string(Total(all)) + " in all; on the data files " + Describe(files), "-",
-          "-"});
+          std::to_string(Total(all)) + " in all; on the data files " + Describe(files), "-", "-"});
   }
 
   const long area = PeakRssKb(dialmap, {"818"}, data.path());

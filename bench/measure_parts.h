@@ -6,10 +6,10 @@
 namespace dm::bench {
 
 struct Options {
-  int repetitions = 300;   // timed runs of each batch command
-  int idleSeconds = 5;     // the idle window at the menu and at the pager
-  int startRuns = 30;      // start-ups through the pty
-  std::string dialmap;     // the program the batch runs time (default build/dialmap)
+  int repetitions = 300;  // timed runs of each batch command
+  int idleSeconds = 5;    // the idle window at the menu and at the pager
+  int startRuns = 30;     // start-ups through the pty
+  std::string dialmap;    // the program the batch runs time (default build/dialmap)
 };
 
 // Lookup times beside /bin/true and the system calls of one number.

@@ -56,8 +56,8 @@ void PageToMenu(Terminal& t) {
 // CPU share of one core and wake-ups of a process left alone for `seconds`.
 void Idle(const std::string& what, int pid, int seconds) {
   const double cpu0 = CpuSeconds(pid);
-  const long wake0 = StatusField(pid, "voluntary_ctxt_switches") +
-                     StatusField(pid, "nonvoluntary_ctxt_switches");
+  const long wake0 =
+      StatusField(pid, "voluntary_ctxt_switches") + StatusField(pid, "nonvoluntary_ctxt_switches");
   std::this_thread::sleep_for(std::chrono::seconds(seconds));
   const double cpu = CpuSeconds(pid) - cpu0;
   const long wakeups = StatusField(pid, "voluntary_ctxt_switches") +
@@ -138,34 +138,33 @@ void MeasureFrames(const std::string& dir) {
   EmitFrame("the first menu (from exec)", first, 0);
 
   Step(t, log, "1", [&] { return t.Contains("Enter a number: "); });
-  EmitFrame("one typed character in a line input", Step(t, log, "5", [&] {
-              return t.CharAt(1, 17) == '5';
-            }), 64);
-  EmitFrame("the menu again (Esc from the input)", Step(t, log, keys::kEsc, [&] {
-              return MenuShown(t);
-            }), 0);
+  EmitFrame("one typed character in a line input",
+            Step(t, log, "5", [&] { return t.CharAt(1, 17) == '5'; }), 64);
+  EmitFrame("the menu again (Esc from the input)",
+            Step(t, log, keys::kEsc, [&] { return MenuShown(t); }), 0);
 
   Step(t, log, "2", [&] { return t.Contains("Enter Area Code: "); });
   Step(t, log, "818\r", [&] { return t.Contains(kPrompt); });
-  EmitFrame("a full page of the 818 listing (page 2)", Step(t, log, " ", [&] {
-              return t.Row(1).compare(0, 7, " 258 - ") == 0 &&
-                     t.Row(23).find(" 326 - ") != std::string::npos && t.Contains(kPrompt);
-            }), 8192);
+  EmitFrame("a full page of the 818 listing (page 2)",
+            Step(t, log, " ",
+                 [&] {
+                   return t.Row(1).compare(0, 7, " 258 - ") == 0 &&
+                          t.Row(23).find(" 326 - ") != std::string::npos && t.Contains(kPrompt);
+                 }),
+            8192);
   PageToMenu(t);
 
   Step(t, log, "4", [&] { return t.Contains("Current foreground color:"); });
   const std::string before = t.Row(8);
-  EmitFrame("right arrow on the colour screen", Step(t, log, keys::kRight, [&] {
-              return t.Row(8) != before;
-            }), 64);
+  EmitFrame("right arrow on the colour screen",
+            Step(t, log, keys::kRight, [&] { return t.Row(8) != before; }), 64);
   const std::string again = t.Row(8);
-  EmitFrame("right arrow again (the row already cleared once)", Step(t, log, keys::kRight, [&] {
-              return t.Row(8) != again;
-            }), 64);
+  EmitFrame("right arrow again (the row already cleared once)",
+            Step(t, log, keys::kRight, [&] { return t.Row(8) != again; }), 64);
   const std::string marker = t.Row(4);
-  EmitFrame("down arrow on the colour screen", Step(t, log, keys::kDown, [&] {
-              return t.Row(11) != t.Row(8) || t.Row(4) != marker;
-            }), 64);
+  EmitFrame("down arrow on the colour screen",
+            Step(t, log, keys::kDown, [&] { return t.Row(11) != t.Row(8) || t.Row(4) != marker; }),
+            64);
   Step(t, log, keys::kEsc, [&] { return MenuShown(t); });
   t.Send("9");
   t.WaitExit();
@@ -266,7 +265,8 @@ void MeasureCityListCalls(const std::string& dir) {
       onFiles++;
     }
   }
-  std::string text = std::to_string(total) + " in all; on the data files " + std::to_string(onFiles) + ":";
+  std::string text =
+      std::to_string(total) + " in all; on the data files " + std::to_string(onFiles) + ":";
   for (const auto& [name, n] : files) text += " " + name + " " + std::to_string(n);
   Emit({"city list (menu 6): system calls, key to first page", text, "-", "-"});
   PageToMenu(t);

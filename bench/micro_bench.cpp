@@ -40,9 +40,9 @@ void Reset(dm::Console& console) {
   dm::program().console = &console;
 }
 
-const std::vector<std::string> kQueries = {
-    "818-555-1234", "555-1234", "818-555", "555", "818", "BURBANK", "VAN NUYS", "818-55",
-    "12345",        "A1B2",     "999",     "213-201-0000"};
+const std::vector<std::string> kQueries = {"818-555-1234", "555-1234", "818-555",  "555",
+                                           "818",          "BURBANK",  "VAN NUYS", "818-55",
+                                           "12345",        "A1B2",     "999",      "213-201-0000"};
 
 // One word per round, the words of every kind in turn.
 void BM_ClassifyQuery(benchmark::State& state) {
