@@ -28,7 +28,7 @@ inline void RemoveEntry(const char* name) {
 }
 
 // Makes a fresh directory under TMPDIR (or /tmp) and enters it, once; it is
-// removed with the two data files when the process exits normally. The data
+// removed with the files the targets write when the process exits normally. The data
 // files are opened by their bare names, so they live there.
 inline void EnterScratchDir() {
   static std::string path;
@@ -38,8 +38,10 @@ inline void EnterScratchDir() {
   Check(mkdtemp(path.data()) != nullptr);
   Check(chdir(path.c_str()) == 0);
   std::atexit([] {
-    RemoveEntry("dialmap.dat");
-    RemoveEntry("dmcity.dat");
+    for (const char* name : {"dialmap.dat", "dmcity.dat", "cities.csv", "prefixes.csv",
+                             "settings.csv"}) {
+      RemoveEntry(name);
+    }
     if (chdir("/") == 0) rmdir(path.c_str());
   });
 }
