@@ -14,7 +14,10 @@ build=${BUILD_DIR:-build-release}
 reps=${REPS:-300}
 static=OFF
 [ "${STATIC:-0}" = 1 ] && static=ON
-command -v strace >/dev/null || { echo "bench.sh: strace is needed" >&2; exit 2; }
+scripts/deps.sh
+for tool in strace /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "bench.sh: $tool is needed (Debian: strace, time)" >&2; exit 2; }
+done
 
 # No -Werror here: GCC 12 at -O3 warns falsely (-Wrestrict) inside
 # libstdc++ string concatenation; the test script keeps warnings fatal.
