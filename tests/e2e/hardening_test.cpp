@@ -193,6 +193,8 @@ TEST_F(HardeningTest, UnreadableOrReadOnlyFilesAreToldNotIgnored) {
   EXPECT_EQ(Prefix(), file);
 }
 
+// Both files removed (and one replaced by a directory) between two searches:
+// each search says which file it cannot read, and nothing is created.
 TEST_F(HardeningTest, DataFilesRemovedWhileRunningAreReportedAndNotRecreated) {
   Terminal t;
   StartMenu(t);
@@ -212,9 +214,12 @@ TEST_F(HardeningTest, DataFilesRemovedWhileRunningAreReportedAndNotRecreated) {
   ASSERT_TRUE(t.WaitForText("Can't read: the file is missing")) << t.Screen();
   t.Send(" ");
   ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); }));
+  // A directory where the prefix file was is no data file either.
+  fs::create_directory(fs::path(data_.path()) / "dialmap.dat");
+  SearchNumber(t, "818-555", "Can't read DIALMAP.DAT (access denied)");
   t.Send("9");
   EXPECT_EQ(t.WaitExit(), 0);
-  EXPECT_FALSE(fs::exists(fs::path(data_.path()) / "dialmap.dat"));
+  EXPECT_TRUE(fs::is_empty(fs::path(data_.path()) / "dialmap.dat"));
   EXPECT_FALSE(fs::exists(fs::path(data_.path()) / "dmcity.dat"));
 }
 
