@@ -113,32 +113,8 @@ void AnswerWord(const std::string& word) {
   }
 }
 
-// The text after the first `count` words of a squeezed, trimmed text.
-std::string AfterWords(const std::string& squeezed, int count) {
-  size_t pos = 0;
-  for (int i = 0; i < count; i++) {
-    pos = squeezed.find(' ', pos);
-    if (pos == std::string::npos) return "";
-    pos++;
-  }
-  return squeezed.substr(pos);
-}
-
 }  // namespace
 
-void LookupNumber(const std::string& text) {
-  // The word list holds 200 words; a longer line is answered in further runs
-  // of 200, each parsed from what is left, so that no word goes unanswered.
-  std::string rest = text;
-  WordList words;
-  while (true) {
-    const int total = ParseCommandLine(rest, words);
-    for (int i = 0; i < kMaxWords && !words[static_cast<size_t>(i)].empty(); i++) {
-      AnswerWord(words[static_cast<size_t>(i)]);
-    }
-    if (total <= kMaxWords) break;
-    rest = AfterWords(rest, kMaxWords);
-  }
-}
+void LookupNumber(const std::string& text) { ForEachWord(text, AnswerWord); }
 
 }  // namespace dm

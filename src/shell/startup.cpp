@@ -7,6 +7,7 @@
 #include "lookup/city_prefix_listing.h"
 #include "lookup/classify.h"
 #include "lookup/number_lookup.h"
+#include "lookup/report_errors.h"
 #include "screen/cell_writer.h"
 #include "screen/flow_printer.h"
 #include "screen/program_state.h"
@@ -19,19 +20,7 @@ namespace {
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
-// The text after the first `count` words of a squeezed, trimmed text.
-std::string AfterWords(const std::string& squeezed, int count) {
-  size_t pos = 0;
-  for (int i = 0; i < count; i++) {
-    pos = squeezed.find(' ', pos);
-    if (pos == std::string::npos) return "";
-    pos++;
-  }
-  return squeezed.substr(pos);
-}
-
 void AnswerWord(const std::string& word) {
-  const Settings& s = settings();
   std::string result = ClassifyQuery(word);
   switch (TextToInt(result)) {
     case 1:
@@ -49,9 +38,7 @@ void AnswerWord(const std::string& word) {
       break;
     }
     default:
-      FlowPrint(word + " - ERROR: ", s.highlightColor, s.backgroundColor, 2);
-      FlowPrint(result, s.foregroundColor, s.backgroundColor, 1);
-      FlowPrint("", s.foregroundColor, s.backgroundColor, 1);
+      PrintErrorLine(word, result);
       break;
   }
 }
@@ -64,16 +51,7 @@ void BatchRun(const std::string& commandTail) {
   FlowPrint(kCreditLine, s.foregroundColor, s.backgroundColor, 1);
   FlowPrint("", s.foregroundColor, s.backgroundColor, 1);
 
-  // The word array holds 200 words; a longer tail is answered in further runs
-  // of 200 so that no word goes unanswered.
-  std::string rest = commandTail;
-  WordList words;
-  while (true) {
-    int total = ParseCommandLine(rest, words);
-    for (int i = 0; i < kMaxWords && !words[i].empty(); i++) AnswerWord(words[i]);
-    if (total <= kMaxWords) break;
-    rest = AfterWords(rest, kMaxWords);
-  }
+  ForEachWord(commandTail, AnswerWord);
   PressAnyKey();
 }
 

@@ -57,4 +57,30 @@ int ParseCommandLine(std::string& text, WordList& words) {
   return word;
 }
 
+namespace {
+
+// The text after the first `count` words of a squeezed, trimmed text.
+std::string AfterWords(const std::string& squeezed, int count) {
+  size_t pos = 0;
+  for (int i = 0; i < count; i++) {
+    pos = squeezed.find(' ', pos);
+    if (pos == std::string::npos) return "";
+    pos++;
+  }
+  return squeezed.substr(pos);
+}
+
+}  // namespace
+
+void ForEachWord(const std::string& text, const std::function<void(const std::string&)>& answer) {
+  std::string rest = text;
+  WordList words;
+  while (true) {
+    const int total = ParseCommandLine(rest, words);
+    for (size_t i = 0; i < words.size() && !words[i].empty(); i++) answer(words[i]);
+    if (total <= kMaxWords) break;
+    rest = AfterWords(rest, kMaxWords);
+  }
+}
+
 }  // namespace dm

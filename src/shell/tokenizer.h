@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace dm {
@@ -14,6 +15,10 @@ using WordList = std::array<std::string, kMaxWords>;
 // Fills words from text (squeezed and trimmed in place). Words past the 200th
 // are not stored; the return value is the number of words the text held.
 int ParseCommandLine(std::string& text, WordList& words);
+// Calls answer with every word of text in order. The word list holds 200
+// words, so a longer text is parsed again in runs of 200 from what is left:
+// no word goes unanswered, and memory stays bounded by the text.
+void ForEachWord(const std::string& text, const std::function<void(const std::string&)>& answer);
 // Collapses runs of ch[0] (ch must not be empty); the text keeps its length,
 // newLength is the result's. Lengths are 32-bit: a typed line has no limit.
 void SqueezeChar(std::string& text, const std::string& ch, int32_t& newLength);
