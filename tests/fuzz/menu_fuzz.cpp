@@ -3,7 +3,8 @@
 // editor), on a well-formed pair of data files and any stored colours. Once
 // the keys run out, Esc for ever leads out. The run must end with status 0;
 // the files must keep their length; the only bytes written are city numbers
-// 1..199 in the table, colours 0..15 and a row count of 25, 43 or 50.
+// 1..199 in the table, colours 0..15 and a row count of 25, 43 or 50; and
+// the settings in force at the end are the ones stored.
 //
 // Input: bytes 0-2 the stored highlight, foreground and background (any
 // value); then keys, where a 0 byte is an extended key whose scan code is
@@ -76,6 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(after[i] == prefix[i] || static_cast<unsigned char>(after[i]) <= 15);
   }
   Check(after[5603] == 25 || after[5603] == 43 || after[5603] == 50);
+  // Nothing refuses a save here, so the settings in force are the ones stored.
+  Check(static_cast<unsigned char>(after[5600]) == s.highlightColor);
+  Check(static_cast<unsigned char>(after[5601]) == s.foregroundColor);
+  Check(static_cast<unsigned char>(after[5602]) == s.backgroundColor);
+  Check(after[5603] == s.screenLines);
   Check(dm::fuzz::ReadFile(dm::kCityFileName) == city);
   CheckNothingHeld(dm::kPrefixFileName);
   CheckNothingHeld(dm::kCityFileName);
