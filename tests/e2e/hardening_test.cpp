@@ -77,17 +77,24 @@ TEST_F(HardeningTest, SettingsBytesOutOfRangeStillGiveAWorkingProgram) {
   Terminal t;
   StartMenu(t);
   EXPECT_EQ(t.CharAt(6, 18), 0xC9);  // the box where 25 rows put it
-  t.Send("4");  // the colour screen takes the stored values modulo 16
-  ASSERT_TRUE(t.WaitForText("Current highlight color:")) << t.Screen();
-  t.Send("\x1b");
-  ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
   t.Send("5");
   ASSERT_TRUE(t.WaitForText("Choose text mode: ")) << t.Screen();
-  t.Send("\r");
+  t.Send("\r");  // no choice: nothing is saved
+  ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
+  t.Send("4");  // the colour screen takes the stored values modulo 16: 8
+  ASSERT_TRUE(t.WaitForText("Current highlight color:")) << t.Screen();
+  EXPECT_TRUE(t.Contains("DARK GREY")) << t.Screen();
+  t.Send("\x1b");
+  ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
+  EXPECT_EQ(Prefix(), file);  // left without saving: nothing rewritten
+  t.Send("4");
+  ASSERT_TRUE(t.WaitForText("Current highlight color:")) << t.Screen();
+  t.Send("\r");  // saved: the three bytes as shown, nothing else
   ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
   t.Send("9");
   EXPECT_EQ(t.WaitExit(), 0);
-  EXPECT_EQ(Prefix(), file);  // nothing was saved, so nothing was rewritten
+  file[5600] = file[5601] = file[5602] = 8;
+  EXPECT_EQ(Prefix(), file);
 }
 
 TEST_F(HardeningTest, CityNumbersAbove199ReadAsNotAssigned) {
