@@ -1,9 +1,10 @@
-// The full-screen console on a terminal, through ncursesw: the one module
-// that owns the terminal. It renders video memory as CP437 glyphs in the
-// terminal's ANSI colours, sends only the cells that changed, one write per
-// frame; decodes key input itself (key_decoder); keeps the terminal's size in
-// view (a notice while it is too small); and gives the terminal back exactly
-// as it found it on every way out.
+// The full-screen console on a terminal: the one module that owns the
+// terminal. ncursesw sets the terminal up and gives it back; the frames are
+// drawn by our own encoder (frame_encoder), which renders video memory as
+// CP437 glyphs in the terminal's ANSI colours and sends only the cells that
+// changed, one write per frame. It decodes key input itself (key_decoder),
+// keeps the terminal's size in view (a notice while it is too small), and
+// gives the terminal back exactly as it found it on every way out.
 //
 // Exit statuses of the program (also in the manual page):
 //   0        normal end
@@ -37,7 +38,7 @@
 #include <vector>
 
 #include "screen/consoles.h"
-#include "screen/cp437.h"
+#include "screen/frame_encoder.h"
 #include "screen/key_decoder.h"
 #include "screen/terminal_console_signals.h"
 
@@ -50,10 +51,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// PC colour 0..7 as the ANSI colour of the same name.
-constexpr std::array<short, 8> kAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
-// Rough brightness of the PC colours, for terminals without colour.
-constexpr std::array<int, 16> kBrightness = {0, 1, 3, 4, 2, 3, 4, 6, 5, 6, 8, 9, 7, 8, 10, 11};
 constexpr int kDefaultEscDelayMs = 40;
 constexpr int kReadsBeforeLost = 3;
 
@@ -83,10 +80,85 @@ bool WriteAll(int fd, const char* text, size_t size) {
   return true;
 }
 
+// A capability's text without its padding ("$<5>"): the frames go out in
+// one write, and today's terminals need no delays.
+std::string WithoutPadding(const char* text) {
+  std::string out;
+  for (const char* p = text; *p; p++) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = std::strchr(p, '>');
+      if (end != nullptr) {
+        p = end;
+        continue;
+      }
+    }
+    out += *p;
+  }
+  return out;
+}
+
 std::string Capability(const char* name) {
   char* s = tigetstr(name);
   if (s == nullptr || s == reinterpret_cast<char*>(-1)) return "";
-  return s;
+  return WithoutPadding(s);
+}
+
+std::string Param(const std::string& cap, int a, int b = 0) {
+  if (cap.empty()) return "";
+  const char* s = tiparm(cap.c_str(), a, b);
+  return s ? WithoutPadding(s) : "";
+}
+
+// What the encoder needs to know of the terminal curses was set up for.
+TerminalFacts FactsOfTerminal(bool utf8) {
+  TerminalFacts f;
+  const std::string setaf = Capability("setaf"), setab = Capability("setab");
+  const int colors = tigetnum("colors");
+  f.colors = colors >= 8 && !setaf.empty() && !setab.empty() ? colors : 0;
+  f.bold = Capability("bold");
+  f.reverse = Capability("rev");
+  // The combined SGR only where every sequence it replaces is the ANSI one.
+  bool ansi = true;
+  if (f.colors > 0) {
+    ansi = Param(setaf, 1) == "\x1b[31m" && Param(setab, 1) == "\x1b[41m" &&
+           Param(setaf, 7) == "\x1b[37m" && Param(setab, 7) == "\x1b[47m";
+  }
+  if (f.colors >= 16) {
+    const std::string fg9 = Param(setaf, 9), bg9 = Param(setab, 9);
+    if (fg9 == "\x1b[91m" && bg9 == "\x1b[101m") {
+      f.bright = TerminalFacts::Bright::kAixterm;
+    } else if (f.colors >= 256 && fg9 == "\x1b[38;5;9m" && bg9 == "\x1b[48;5;9m") {
+      f.bright = TerminalFacts::Bright::kIndexed;
+    } else {
+      ansi = false;
+    }
+  }
+  if (f.colors < 16 && f.bold != "\x1b[1m") ansi = false;
+  if (f.colors == 0 && f.reverse != "\x1b[7m") ansi = false;
+  f.ansiSgr = ansi;
+  f.setFg = [setaf](int color) { return Param(setaf, color); };
+  f.setBg = [setab](int color) { return Param(setab, color); };
+  const std::string cup = Capability("cup"), cuf = Capability("cuf");
+  f.moveTo = [cup](int row, int col) { return Param(cup, row, col); };
+  if (!cuf.empty()) f.moveRight = [cuf](int n) { return Param(cuf, n); };
+  const std::string ech = Capability("ech");
+  if (!ech.empty()) f.eraseChars = [ech](int n) { return Param(ech, n); };
+  f.clearToEnd = Capability("el");
+  f.eraseInPen = tigetflag("bce") > 0;
+  f.utf8 = utf8;
+  f.narrow = [](char32_t cp) { return wcwidth(static_cast<wchar_t>(cp)) == 1; };
+  f.autoMargins = tigetflag("am") > 0;
+  f.wrapPending = tigetflag("xenl") > 0;
+  f.termRows = LINES;
+  f.termCols = COLS;
+  f.clearScreen = Capability("clear");
+  f.sgr0 = Capability("sgr0") + Capability("op");
+  f.smacs = Capability("smacs");
+  f.rmacs = Capability("rmacs");
+  f.acsc = Capability("acsc");
+  f.civis = Capability("civis");
+  f.cnorm = Capability("cnorm");
+  return f;
 }
 
 class TerminalConsole : public Console {
@@ -116,19 +188,11 @@ class TerminalConsole : public Console {
   void Shutdown() override;
 
  private:
-  struct Pen {
-    attr_t attrs;
-    short pair;
-  };
-
-  Pen PenFor(uint8_t attr);
-  short PairFor(short fg, short bg);
-  void DrawCell(int index);
-  void DrawNotice();
+  std::vector<TextLine> Notice() const;
   bool TooSmall() const { return COLS < kColumns || LINES < rows_; }
   bool UpdateSize();
   void Show(bool full);
-  void Flush(int cursorVisible);
+  void Flush(const std::string& frame);
 
   void ReadInput();
   void AddKeys(std::vector<std::string>& batch);
@@ -146,21 +210,17 @@ class TerminalConsole : public Console {
   termios saved_{};
   bool active_ = false;
   bool utf8_ = true;
-  bool colors_ = false;
-  bool sixteen_ = false;
-  std::array<wchar_t, 256> glyphs_{};
-  std::array<attr_t, 256> glyphAttrs_{};
-  std::array<short, 256> pairs_{};  // by ANSI fg * 16 + bg; 0 not made yet, -1 none left
-  short nextPair_ = 1;
+  bool cursesDue_ = true;  // curses' own output (the set-up, a resume) goes with the next frame
+  std::unique_ptr<FrameEncoder> encoder_;
+  std::string leave_;  // the pen, line-drawing set and cursor given back before curses leaves
 
-  VideoMemory shown_;  // what the terminal shows, when it is large enough
+  VideoMemory shown_;  // the screen to show, when the terminal is large enough
   int rows_ = 25;
   bool repaintAll_ = true;
   bool small_ = false;
   int fg_ = 7, bg_ = 0;
   int cursorRow_ = 1, cursorCol_ = 1;
   bool cursorVisible_ = true;
-  int cursorShown_ = -1;  // the curs_set state last sent
 
   KeyDecoder decoder_;
   std::deque<std::string> keys_;
@@ -223,24 +283,9 @@ bool TerminalConsole::Open(std::string& error) {
   typeahead(-1);  // a frame is never broken off for pending input
   leaveok(stdscr, FALSE);
   scrollok(stdscr, FALSE);
-  if (has_colors()) {
-    start_color();
-    colors_ = true;
-    sixteen_ = COLORS >= 16;
-    use_default_colors();  // pair 0 becomes the terminal's own colours, for the margins
-  }
-  for (int b = 0; b < 256; b++) {
-    const auto byte = static_cast<uint8_t>(b);
-    const auto glyph = static_cast<wchar_t>(Cp437ToUnicode(byte));
-    if (utf8_ && wcwidth(glyph) == 1) {
-      glyphs_[b] = glyph;
-    } else if (char line = Cp437LineDrawing(byte); line != 0 && !utf8_) {
-      glyphs_[b] = static_cast<wchar_t>(line);
-      glyphAttrs_[b] = A_ALTCHARSET;
-    } else {
-      glyphs_[b] = static_cast<wchar_t>(Cp437Ascii(byte));
-    }
-  }
+  encoder_ = std::make_unique<FrameEncoder>(FactsOfTerminal(utf8_));
+  leave_ = Capability("sgr0") + Capability("op") + (utf8_ ? "" : Capability("rmacs")) +
+           Capability("cnorm");
   SetFatalLeaveSequence(Capability("sgr0") + Capability("rmcup") + Capability("cnorm"));
   return true;
 }
@@ -259,57 +304,8 @@ int TerminalConsole::RowsAvailable() {
   return COLS >= kColumns ? LINES : 0;
 }
 
-short TerminalConsole::PairFor(short fg, short bg) {
-  short& pair = pairs_[static_cast<size_t>(fg * 16 + bg)];
-  if (pair == 0) {
-    if (nextPair_ < COLOR_PAIRS && nextPair_ <= 256 && init_pair(nextPair_, fg, bg) == OK) {
-      pair = nextPair_++;
-    } else {
-      pair = -1;
-    }
-  }
-  return pair < 0 ? 0 : pair;
-}
-
-TerminalConsole::Pen TerminalConsole::PenFor(uint8_t attr) {
-  const int fg = attr & 15;
-  const int bg = attr >> 4;  // bit 7 is a bright background, never blink
-  if (!colors_) {
-    attr_t attrs = (fg & 8) ? A_BOLD : A_NORMAL;
-    if (kBrightness[bg] > kBrightness[fg]) attrs |= A_REVERSE;
-    return {attrs, 0};
-  }
-  short f = kAnsi[fg & 7];
-  short b = kAnsi[bg & 7];
-  attr_t attrs = A_NORMAL;
-  if (sixteen_) {
-    f = static_cast<short>(f + (fg & 8));
-    b = static_cast<short>(b + (bg & 8));
-  } else if (fg & 8) {
-    attrs = A_BOLD;  // eight colours: bright is bold, a bright background its dark twin
-  }
-  return {attrs, PairFor(f, b)};
-}
-
-void TerminalConsole::DrawCell(int index) {
-  const int row = index / kColumns;
-  const int col = index % kColumns;
-  if (row >= LINES || col >= COLS) return;
-  const uint16_t cell = shown_.cells[static_cast<size_t>(index)];
-  const uint8_t ch = CellChar(cell);
-  const Pen pen = PenFor(CellAttr(cell));
-  const wchar_t text[2] = {glyphs_[ch], L'\0'};
-  cchar_t cc;
-  setcchar(&cc, text, pen.attrs | glyphAttrs_[ch], pen.pair, nullptr);
-  mvwadd_wch(stdscr, row, col, &cc);  // the bottom-right cell reports ERR; it is drawn all the same
-}
-
-void TerminalConsole::DrawNotice() {
-  const Pen pen = PenFor(static_cast<uint8_t>((bg_ << 4) | fg_));
-  cchar_t blank;
-  setcchar(&blank, L" ", pen.attrs, pen.pair, nullptr);
-  wbkgrndset(stdscr, &blank);
-  werase(stdscr);
+// The too-small notice, centred: the size needed, the size there is, the way out.
+std::vector<TextLine> TerminalConsole::Notice() const {
   const std::string need = "dialmap needs a terminal of 80 x " + std::to_string(rows_) + ";";
   const std::string now =
       "this one is " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".";
@@ -322,11 +318,13 @@ void TerminalConsole::DrawNotice() {
   notice.push_back("Ctrl+C ends dialmap.");
   const int top =
       LINES > static_cast<int>(notice.size()) ? (LINES - static_cast<int>(notice.size())) / 2 : 0;
+  std::vector<TextLine> text;
   for (size_t i = 0; i < notice.size() && top + static_cast<int>(i) < LINES; i++) {
     const int width = static_cast<int>(notice[i].size());
     const int col = width < COLS ? (COLS - width) / 2 : 0;
-    mvwaddnstr(stdscr, top + static_cast<int>(i), col, notice[i].c_str(), COLS - col);
+    text.push_back({top + static_cast<int>(i), col, notice[i]});
   }
+  return text;
 }
 
 bool TerminalConsole::UpdateSize() {
@@ -334,6 +332,8 @@ bool TerminalConsole::UpdateSize() {
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return false;
   if (ws.ws_row == LINES && ws.ws_col == COLS) return false;
   resize_term(ws.ws_row, ws.ws_col);
+  TerminalFacts facts = FactsOfTerminal(utf8_);
+  encoder_->SetFacts(std::move(facts));  // a new size: the next frame repaints all
   return true;
 }
 
@@ -341,64 +341,52 @@ bool TerminalConsole::UpdateSize() {
 void TerminalConsole::Show(bool full) {
   full = UpdateSize() || full || repaintAll_;
   repaintAll_ = false;
+  if (full) encoder_->Invalidate();
   if (TooSmall()) {
     small_ = true;
-    DrawNotice();
-    if (full) clearok(curscr, TRUE);
-    Flush(0);
+    Flush(encoder_->TextFrame(static_cast<uint8_t>((bg_ << 4) | fg_), Notice()));
     return;
   }
-  if (small_ || full) {
-    small_ = false;
-    cchar_t blank;
-    setcchar(&blank, L" ", A_NORMAL, 0, nullptr);
-    wbkgrndset(stdscr, &blank);
-    werase(stdscr);
-    for (int i = 0; i < rows_ * kColumns; i++) DrawCell(i);
-    if (full) clearok(curscr, TRUE);
-  }
+  small_ = false;
   const int row = cursorRow_ < 1 ? 0 : cursorRow_ > rows_ ? rows_ - 1 : cursorRow_ - 1;
   const int col = cursorCol_ < 1 ? 0 : cursorCol_ > kColumns ? kColumns - 1 : cursorCol_ - 1;
   // A hidden cursor stays wherever the frame's output leaves it: moving it
   // would cost bytes in every frame for nothing to see.
-  leaveok(stdscr, cursorVisible_ ? FALSE : TRUE);
-  wmove(stdscr, row, col);
-  Flush(cursorVisible_ ? 1 : 0);
+  Flush(encoder_->Frame(shown_, rows_, row, col, cursorVisible_));
 }
 
-// One frame, one write: curses writes the frame into frameFd_, which then
-// goes to the terminal in a single write. The cursor's visibility is set in
-// the same frame: curses sends that at once, which would be a write of its own.
-void TerminalConsole::Flush(int cursorVisible) {
-  bool gathered = false;
-  if (frameFd_ >= 0 && ftruncate(frameFd_, 0) == 0 && lseek(frameFd_, 0, SEEK_SET) == 0) {
-    gathered = dup2(frameFd_, cursesFd_) >= 0;
+// One frame, one write. When curses has output of its own due (its set-up
+// at start, its return after a stop), curses writes it into frameFd_, and it
+// goes out in the same write, before the frame.
+void TerminalConsole::Flush(const std::string& frame) {
+  std::string out;
+  if (cursesDue_) {
+    cursesDue_ = false;
+    bool gathered = false;
+    if (frameFd_ >= 0 && ftruncate(frameFd_, 0) == 0 && lseek(frameFd_, 0, SEEK_SET) == 0) {
+      gathered = dup2(frameFd_, cursesFd_) >= 0;
+    }
+    wnoutrefresh(stdscr);
+    doupdate();
+    if (gathered) {
+      dup2(ttyFd_, cursesFd_);
+      const off_t size = lseek(frameFd_, 0, SEEK_CUR);
+      if (size > 0) {
+        out.resize(static_cast<size_t>(size));
+        if (pread(frameFd_, out.data(), out.size(), 0) != size) out.clear();
+      }
+    }
   }
-  if (cursorVisible != cursorShown_) curs_set(cursorVisible);
-  cursorShown_ = cursorVisible;
-  wnoutrefresh(stdscr);
-  doupdate();
-  if (!gathered) return;
-  dup2(ttyFd_, cursesFd_);
-  const off_t size = lseek(frameFd_, 0, SEEK_CUR);
-  if (size <= 0) return;
-  std::string frame(static_cast<size_t>(size), '\0');
-  if (pread(frameFd_, frame.data(), frame.size(), 0) != size) return;
-  if (!WriteAll(STDOUT_FILENO, frame.data(), frame.size())) failedReads_ = kReadsBeforeLost;
+  out += frame;
+  if (out.empty()) return;
+  if (!WriteAll(STDOUT_FILENO, out.data(), out.size())) failedReads_ = kReadsBeforeLost;
 }
 
 void TerminalConsole::Present(const VideoMemory& video) {
   if (!active_) return;
   HandleSignals();
-  const bool full = UpdateSize() || repaintAll_;
-  const bool incremental = !full && !small_ && !TooSmall();
-  for (int i = 0; i < rows_ * kColumns; i++) {
-    const auto k = static_cast<size_t>(i);
-    if (video.cells[k] == shown_.cells[k]) continue;
-    shown_.cells[k] = video.cells[k];
-    if (incremental) DrawCell(i);
-  }
-  Show(full);
+  shown_ = video;
+  Show(false);
 }
 
 void TerminalConsole::AddKeys(std::vector<std::string>& batch) {
@@ -469,12 +457,14 @@ void TerminalConsole::HandleSignals() {
 }
 
 void TerminalConsole::Suspend() {
+  // curses knows nothing of our pen or cursor: they are given back first.
+  WriteAll(STDOUT_FILENO, leave_.data(), leave_.size());
   endwin();
   tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
   StopForTstp();
   // Continued: curses goes back into its own modes with the next refresh.
   repaintAll_ = true;
-  cursorShown_ = -1;
+  cursesDue_ = true;
 }
 
 std::string TerminalConsole::PollKey() {
@@ -513,7 +503,8 @@ void TerminalConsole::Shutdown() {
   if (!active_) return;
   active_ = false;
   if (frameFd_ >= 0) dup2(ttyFd_, cursesFd_);  // never left pointing at the frame buffer
-  endwin();                                    // leaves the alternate screen, shows the cursor
+  WriteAll(STDOUT_FILENO, leave_.data(), leave_.size());
+  endwin();  // leaves the alternate screen
   tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
   RemoveTerminalSignals();
   delscreen(screen_);

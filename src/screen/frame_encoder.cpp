@@ -1,0 +1,319 @@
+// The frame encoder: what the terminal shows (cells, pen, cursor) and the
+// shortest plain way to bring it to the next frame.
+#include "screen/frame_encoder.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "screen/cp437.h"
+
+namespace dm {
+namespace {
+
+// PC colour 0..7 as the ANSI colour of the same name.
+constexpr std::array<int, 8> kAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
+// Rough brightness of the PC colours, for terminals without colour.
+constexpr std::array<int, 16> kBrightness = {0, 1, 3, 4, 2, 3, 4, 6, 5, 6, 8, 9, 7, 8, 10, 11};
+// Unchanged cells re-sent at most to bridge a gap: a move is never longer.
+constexpr int kMaxGap = 8;
+
+}  // namespace
+
+FrameEncoder::FrameEncoder(TerminalFacts facts) { SetFacts(std::move(facts)); }
+
+void FrameEncoder::SetFacts(TerminalFacts facts) {
+  facts_ = std::move(facts);
+  for (int b = 0; b < 256; b++) {
+    const auto byte = static_cast<uint8_t>(b);
+    Glyph& g = glyphs_[static_cast<size_t>(b)];
+    g = {};
+    if (facts_.utf8) {
+      const char32_t cp = Cp437ToUnicode(byte);
+      if (!facts_.narrow || facts_.narrow(cp)) {
+        AppendUtf8(g.bytes, cp);
+        continue;
+      }
+    } else if (const char line = Cp437LineDrawing(byte); line != 0 && !facts_.smacs.empty()) {
+      // The terminal's own character for the line-drawing one, from acsc.
+      for (size_t i = 0; i + 1 < facts_.acsc.size(); i += 2) {
+        if (facts_.acsc[i] != line) continue;
+        g.bytes = std::string(1, facts_.acsc[i + 1]);
+        g.acs = true;
+        break;
+      }
+      if (g.acs) continue;
+    }
+    g.bytes = std::string(1, Cp437Ascii(byte));
+  }
+  Invalidate();
+}
+
+void FrameEncoder::Invalidate() {
+  repaint_ = true;
+  state_ = {};
+  cursorShown_ = -1;
+}
+
+FrameEncoder::Pen FrameEncoder::PenFor(uint8_t attr) const {
+  const int fg = attr & 15;
+  const int bg = attr >> 4;  // bit 7 is a bright background, never blink
+  Pen pen;
+  if (facts_.colors == 0) {
+    pen.bold = (fg & 8) != 0;
+    pen.reverse = kBrightness[static_cast<size_t>(bg)] > kBrightness[static_cast<size_t>(fg)];
+    return pen;
+  }
+  pen.fg = kAnsi[static_cast<size_t>(fg & 7)];
+  pen.bg = kAnsi[static_cast<size_t>(bg & 7)];
+  if (facts_.colors >= 16) {
+    pen.fg += fg & 8;
+    pen.bg += bg & 8;
+  } else {
+    pen.bold = (fg & 8) != 0;  // eight colours: bright is bold, a bright background its dark twin
+  }
+  return pen;
+}
+
+namespace {
+
+void AddParam(std::string& params, const std::string& p) {
+  if (!params.empty()) params += ';';
+  params += p;
+}
+
+std::string AnsiColor(int color, bool background, TerminalFacts::Bright bright) {
+  if (color < 0) return background ? "49" : "39";
+  if (color < 8) return std::to_string((background ? 40 : 30) + color);
+  if (bright == TerminalFacts::Bright::kAixterm) {
+    return std::to_string((background ? 100 : 90) + color - 8);
+  }
+  return std::string(background ? "48;5;" : "38;5;") + std::to_string(color);
+}
+
+}  // namespace
+
+// One SGR for exactly what differs; a reset only when an attribute goes off.
+void FrameEncoder::SetPen(std::string& out, State& s, const Pen& to) const {
+  if (s.penKnown && s.pen == to) return;
+  const bool reset = !s.penKnown || (s.pen.bold && !to.bold) || (s.pen.reverse && !to.reverse);
+  const Pen from = reset ? Pen{} : s.pen;
+  if (facts_.ansiSgr) {
+    std::string params = reset ? "0" : "";
+    if (to.bold && !from.bold) AddParam(params, "1");
+    if (to.reverse && !from.reverse) AddParam(params, "7");
+    if (to.fg != from.fg) AddParam(params, AnsiColor(to.fg, false, facts_.bright));
+    if (to.bg != from.bg) AddParam(params, AnsiColor(to.bg, true, facts_.bright));
+    out += "\x1b[" + params + "m";
+  } else {
+    if (reset || (to.fg < 0 && from.fg >= 0) || (to.bg < 0 && from.bg >= 0)) {
+      out += facts_.sgr0;
+      s.acs = -1;  // sgr0 may leave the line-drawing set too
+    }
+    const Pen base =
+        reset || (to.fg < 0 && from.fg >= 0) || (to.bg < 0 && from.bg >= 0) ? Pen{} : from;
+    if (to.bold && !base.bold) out += facts_.bold;
+    if (to.reverse && !base.reverse) out += facts_.reverse;
+    if (to.fg >= 0 && to.fg != base.fg && facts_.setFg) out += facts_.setFg(to.fg);
+    if (to.bg >= 0 && to.bg != base.bg && facts_.setBg) out += facts_.setBg(to.bg);
+  }
+  s.pen = to;
+  s.penKnown = true;
+}
+
+void FrameEncoder::SetAcs(std::string& out, State& s, bool on) const {
+  if (facts_.utf8 || s.acs == (on ? 1 : 0)) return;
+  out += on ? facts_.smacs : facts_.rmacs;
+  s.acs = on ? 1 : 0;
+}
+
+void FrameEncoder::Reset(std::string& out, State& s) const {
+  out += facts_.sgr0;
+  s.pen = {};
+  s.penKnown = true;
+  s.acs = -1;
+}
+
+// Where the cursor is after a character written at (row, col): after the
+// last column it waits to wrap, or stays; either way it is not relied on.
+void FrameEncoder::Advance(State& s, int row, int col) const {
+  if (col + 1 < facts_.termCols) {
+    s.row = row;
+    s.col = col + 1;
+  } else {
+    s.row = s.col = -1;
+  }
+}
+
+bool FrameEncoder::Blank(uint16_t cell) const {
+  const Glyph& g = glyphs_[CellChar(cell)];
+  return facts_.colors > 0 && !g.acs && g.bytes == " ";
+}
+
+bool FrameEncoder::LooksSame(uint16_t shown, uint16_t cell) const {
+  return Blank(shown) && Blank(cell) && PenFor(CellAttr(shown)).bg == PenFor(CellAttr(cell)).bg;
+}
+
+// A blank shows only its background: it keeps the foreground (and bold) it finds.
+FrameEncoder::Pen FrameEncoder::PenOfBlank(const State& s, uint16_t cell) const {
+  Pen pen = PenFor(CellAttr(cell));
+  if (Blank(cell) && s.penKnown) {
+    pen.fg = s.pen.fg;
+    pen.bold = s.pen.bold;
+  }
+  return pen;
+}
+
+void FrameEncoder::PutCell(std::string& out, State& s, uint16_t cell, int row, int col) const {
+  const Glyph& g = glyphs_[CellChar(cell)];
+  SetPen(out, s, PenOfBlank(s, cell));
+  SetAcs(out, s, g.acs);
+  out += g.bytes;
+  Advance(s, row, col);
+}
+
+void FrameEncoder::MoveTo(std::string& out, State& s, int row, int col) const {
+  if (s.row == row && s.col == col) return;
+  std::string move = facts_.moveTo ? facts_.moveTo(row, col) : std::string();
+  if (s.row == row && s.col >= 0 && s.col < col && facts_.moveRight) {
+    std::string right = facts_.moveRight(col - s.col);
+    if (!right.empty() && right.size() < move.size()) move = std::move(right);
+  }
+  out += move;
+  s.row = row;
+  s.col = col;
+}
+
+void FrameEncoder::HideCursor(std::string& out) {
+  if (cursorShown_ == 0) return;
+  out += facts_.civis;
+  cursorShown_ = 0;
+}
+
+// Erases a run of blanks of one background from (row, col) with el or ech
+// when that is shorter than sending them. Returns the cells it covered, 0
+// when it did nothing.
+int FrameEncoder::Erase(std::string& out, const VideoMemory& video, int row, int col, int width) {
+  const uint16_t first = video.cells[static_cast<size_t>(row * kColumns + col)];
+  if (!facts_.eraseInPen || !Blank(first)) return 0;
+  const int bg = PenFor(CellAttr(first)).bg;
+  int run = 0, changed = 0;
+  for (int c = col; c < width; c++) {
+    const auto index = static_cast<size_t>(row * kColumns + c);
+    const uint16_t cell = video.cells[index];
+    if (!Blank(cell) || PenFor(CellAttr(cell)).bg != bg) break;
+    run++;
+    const int32_t shown = sent_[index];
+    if (shown != cell && !(shown >= 0 && LooksSame(static_cast<uint16_t>(shown), cell))) changed++;
+  }
+  // el also clears what lies right of our columns: only where there is nothing.
+  std::string erase;
+  if (col + run == width && width == facts_.termCols && !facts_.clearToEnd.empty()) {
+    erase = facts_.clearToEnd;
+  } else if (facts_.eraseChars && run > 1) {
+    erase = facts_.eraseChars(run);
+  }
+  // The cursor stays where the erase began: count a move on after it.
+  constexpr int kMoveOn = 5;
+  if (erase.empty() || changed <= static_cast<int>(erase.size()) + kMoveOn) return 0;
+  MoveTo(out, state_, row, col);
+  SetPen(out, state_, PenOfBlank(state_, first));
+  out += erase;
+  for (int c = col; c < col + run; c++) {
+    const auto index = static_cast<size_t>(row * kColumns + c);
+    sent_[index] = video.cells[index];
+  }
+  return run;
+}
+
+std::string FrameEncoder::Frame(const VideoMemory& video, int rows, int cursorRow, int cursorCol,
+                                bool cursorVisible) {
+  std::string out;
+  if (!cursorVisible) HideCursor(out);
+  if (repaint_) {
+    Reset(out, state_);
+    out += facts_.clearScreen;  // in the terminal's own colours: the margins keep them
+    state_.row = state_.col = 0;
+    sent_.fill(-1);
+    repaint_ = false;
+  }
+  const int height = std::min({rows, kMaxRows, facts_.termRows});
+  const int width = std::min(kColumns, facts_.termCols);
+  // Writing the bottom-right cell would scroll a terminal that wraps at once.
+  const bool skipCorner = facts_.autoMargins && !facts_.wrapPending && height == facts_.termRows &&
+                          width == facts_.termCols;
+  for (int row = 0; row < height; row++) {
+    for (int col = 0; col < width; col++) {
+      const int index = row * kColumns + col;
+      const uint16_t cell = video.cells[static_cast<size_t>(index)];
+      const int32_t shown = sent_[static_cast<size_t>(index)];
+      if (shown == cell) continue;
+      if (shown >= 0 && LooksSame(static_cast<uint16_t>(shown), cell)) {
+        sent_[static_cast<size_t>(index)] = cell;
+        continue;
+      }
+      if (skipCorner && row == height - 1 && col == width - 1) continue;
+      if (const int erased = Erase(out, video, row, col, width); erased > 0) {
+        col += erased - 1;
+        continue;
+      }
+      // Re-send the unchanged cells of a short gap when that is shorter
+      // than the move (counting the pen change the changed cell needs).
+      std::string viaMove;
+      State moved = state_;
+      MoveTo(viaMove, moved, row, col);
+      PutCell(viaMove, moved, cell, row, col);
+      std::string viaGap;
+      State bridged = state_;
+      const bool gap =
+          state_.row == row && state_.col >= 0 && state_.col < col && col - state_.col <= kMaxGap;
+      if (gap) {
+        for (int c = state_.col; c < col; c++) {
+          PutCell(viaGap, bridged,
+                  static_cast<uint16_t>(sent_[static_cast<size_t>(row * kColumns + c)]), row, c);
+        }
+        PutCell(viaGap, bridged, cell, row, col);
+      }
+      if (gap && viaGap.size() < viaMove.size()) {
+        out += viaGap;
+        state_ = bridged;
+      } else {
+        out += viaMove;
+        state_ = moved;
+      }
+      sent_[static_cast<size_t>(index)] = cell;
+    }
+  }
+  if (cursorVisible) {
+    const int row = std::clamp(cursorRow, 0, std::max(0, std::min(rows, facts_.termRows) - 1));
+    const int col = std::clamp(cursorCol, 0, std::max(0, width - 1));
+    MoveTo(out, state_, row, col);
+    if (cursorShown_ != 1) out += facts_.cnorm;
+    cursorShown_ = 1;
+  }
+  return out;
+}
+
+std::string FrameEncoder::TextFrame(uint8_t attr, const std::vector<TextLine>& lines) {
+  std::string out;
+  HideCursor(out);
+  Reset(out, state_);
+  SetPen(out, state_, PenFor(attr));
+  out += facts_.clearScreen;  // a terminal that fills with the pen's background shows it everywhere
+  state_.row = state_.col = 0;
+  for (const TextLine& line : lines) {
+    if (line.row < 0 || line.row >= facts_.termRows || line.col < 0) continue;
+    // As in Frame: the bottom-right cell of a terminal that wraps at once stays blank.
+    const bool last = line.row == facts_.termRows - 1 && facts_.autoMargins && !facts_.wrapPending;
+    const int room = facts_.termCols - line.col - (last ? 1 : 0);
+    if (room <= 0) continue;
+    MoveTo(out, state_, line.row, line.col);
+    SetAcs(out, state_, false);
+    const std::string text = line.text.substr(0, static_cast<size_t>(room));
+    out += text;
+    Advance(state_, line.row, line.col + static_cast<int>(text.size()) - 1);
+  }
+  repaint_ = true;
+  return out;
+}
+
+}  // namespace dm

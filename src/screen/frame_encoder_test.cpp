@@ -1,0 +1,219 @@
+#include "screen/frame_encoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace dm {
+namespace {
+
+std::string Cup(int row, int col) {
+  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
+}
+
+// An xterm-like terminal of 80 x 25 with 256 colours.
+TerminalFacts Xterm() {
+  TerminalFacts f;
+  f.colors = 256;
+  f.ansiSgr = true;
+  f.bright = TerminalFacts::Bright::kAixterm;
+  f.autoMargins = f.wrapPending = true;
+  f.moveTo = Cup;
+  f.moveRight = [](int n) { return "\x1b[" + std::to_string(n) + "C"; };
+  f.eraseInPen = true;
+  f.clearToEnd = "\x1b[K";
+  f.eraseChars = [](int n) { return "\x1b[" + std::to_string(n) + "X"; };
+  f.clearScreen = "\x1b[H\x1b[2J";
+  f.sgr0 = "\x1b[m";
+  f.bold = "\x1b[1m";
+  f.reverse = "\x1b[7m";
+  f.smacs = "\x1b(0";
+  f.rmacs = "\x1b(B";
+  f.acsc = "qqxxaa";
+  f.civis = "\x1b[?25l";
+  f.cnorm = "\x1b[?25h";
+  return f;
+}
+
+constexpr uint8_t kGreyOnBlue = 0x17;
+
+// A screen of dots: blanks have rules of their own (see below).
+VideoMemory Filled(uint8_t attr) {
+  VideoMemory v;
+  v.cells.fill(MakeCell('.', attr));
+  return v;
+}
+
+// The encoder after its first (full) frame of `v`, cursor hidden.
+FrameEncoder Primed(const TerminalFacts& facts, const VideoMemory& v) {
+  FrameEncoder e(facts);
+  e.Frame(v, 25, 0, 0, false);
+  return e;
+}
+
+TEST(FrameEncoderTest, FirstFrameClearsAndSendsEveryCell) {
+  FrameEncoder e(Xterm());
+  VideoMemory v = Filled(kGreyOnBlue);
+  const std::string frame = e.Frame(v, 25, 0, 0, false);
+  const std::string start = "\x1b[?25l\x1b[m\x1b[H\x1b[2J\x1b[37;44m";
+  ASSERT_EQ(frame.substr(0, start.size()), start);
+  // 2000 dots, one move per row after the first (the last column leaves
+  // the cursor waiting to wrap), and nothing after the last cell.
+  size_t moves = 0;
+  for (int row = 1; row < 25; row++) moves += Cup(row, 0).size();
+  EXPECT_EQ(frame.size(), start.size() + 2000 + moves);
+  EXPECT_EQ(frame.back(), '.');
+}
+
+TEST(FrameEncoderTest, UnchangedFrameCostsNothingOrOnlyTheCursor) {
+  VideoMemory v = Filled(kGreyOnBlue);
+  FrameEncoder e = Primed(Xterm(), v);
+  EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "");
+  EXPECT_EQ(e.Frame(v, 25, 4, 9, true), "\x1b[5;10H\x1b[?25h");
+  EXPECT_EQ(e.Frame(v, 25, 4, 9, true), "");
+  EXPECT_EQ(e.Frame(v, 25, 4, 9, false), "\x1b[?25l");
+}
+
+TEST(FrameEncoderTest, ChangedCellCostsAMoveThePenAndTheGlyph) {
+  VideoMemory v = Filled(kGreyOnBlue);
+  FrameEncoder e = Primed(Xterm(), v);
+  v.at(4, 41) = MakeCell(0x1E, 0x1F);  // a white triangle
+  EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "\x1b[4;41H\x1b[97m\xe2\x96\xb2");
+  // Both colours change: one SGR with both, bright background as 100-107.
+  v.at(10, 1) = MakeCell('A', 0xC1);
+  EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "\x1b[10;1H\x1b[34;101mA");
+}
+
+TEST(FrameEncoderTest, RunsShareOneMoveAndShortGapsAreResent) {
+  VideoMemory v = Filled(kGreyOnBlue);
+  FrameEncoder e = Primed(Xterm(), v);
+  for (int col = 10; col <= 13; col++) v.at(3, col) = MakeCell('x', kGreyOnBlue);
+  v.at(3, 15) = MakeCell('y', kGreyOnBlue);  // one unchanged cell between: resent
+  v.at(3, 40) = MakeCell('z', kGreyOnBlue);  // far: a move to the right
+  EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "\x1b[3;10Hxxxx.y\x1b[24Cz");
+}
+
+TEST(FrameEncoderTest, BlanksShowOnlyTheirBackground) {
+  VideoMemory v = Filled(kGreyOnBlue);
+  for (int col = 1; col <= 80; col++) v.at(5, col) = MakeCell(' ', kGreyOnBlue);
+  FrameEncoder e = Primed(Xterm(), v);
+  // Blue on blue looks the same as grey on blue: nothing to send.
+  for (int col = 1; col <= 80; col++) v.at(5, col) = MakeCell(' ', 0x11);
+  EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "");
+  // A blank of another background keeps the pen's foreground.
+  v.at(5, 1) = MakeCell('a', 0x1F);
+  v.at(5, 2) = MakeCell(' ', 0x4F);
+  v.at(5, 3) = MakeCell('b', 0x4F);
+  EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "\x1b[5;1H\x1b[97ma\x1b[41m b");
+  // Not on a terminal without colours, where a blank may be reversed.
+  TerminalFacts mono = Xterm();
+  mono.colors = 0;
+  VideoMemory m = Filled(0x07);
+  m.at(1, 1) = MakeCell(' ', 0x07);
+  FrameEncoder plain = Primed(mono, m);
+  m.at(1, 1) = MakeCell(' ', 0x70);
+  EXPECT_EQ(plain.Frame(m, 25, 0, 0, false), "\x1b[1;1H\x1b[7m ");
+}
+
+TEST(FrameEncoderTest, LongRunsOfBlanksAreErased) {
+  VideoMemory v = Filled(kGreyOnBlue);
+  FrameEncoder e = Primed(Xterm(), v);
+  for (int col = 11; col <= 80; col++) v.at(2, col) = MakeCell(' ', 0x40);  // to the end
+  for (int col = 1; col <= 30; col++) v.at(3, col) = MakeCell(' ', 0x40);   // inside the row
+  for (int col = 1; col <= 3; col++) v.at(4, col) = MakeCell(' ', 0x40);    // too short
+  EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "\x1b[2;11H\x1b[41m\x1b[K\x1b[3;1H\x1b[30X\x1b[4;1H   ");
+  // Without a background-filling erase every blank is sent.
+  TerminalFacts f = Xterm();
+  f.eraseInPen = false;
+  FrameEncoder plain = Primed(f, Filled(kGreyOnBlue));
+  EXPECT_EQ(plain.Frame(v, 25, 0, 0, false).size(), 7 + 5 + 70 + 6 + 30 + 6 + 3);
+}
+
+TEST(FrameEncoderTest, PenIsCarriedFromFrameToFrame) {
+  VideoMemory v = Filled(kGreyOnBlue);
+  FrameEncoder e = Primed(Xterm(), v);
+  v.at(2, 2) = MakeCell('a', 0x4E);  // yellow on red
+  EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "\x1b[2;2H\x1b[93;41ma");
+  v.at(2, 3) = MakeCell('b', 0x4E);  // same pen, the cursor is there
+  EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "b");
+  v.at(2, 4) = MakeCell('c', 0x4F);  // only the foreground differs
+  EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "\x1b[97mc");
+  e.Invalidate();  // a repaint starts from a reset pen
+  EXPECT_EQ(e.Frame(v, 25, 0, 0, false).substr(0, 24), "\x1b[?25l\x1b[m\x1b[H\x1b[2J\x1b[37;44m");
+}
+
+TEST(FrameEncoderTest, EightColoursShowBrightAsBoldAndDarkTwins) {
+  TerminalFacts f = Xterm();
+  f.colors = 8;
+  f.bright = TerminalFacts::Bright::kNone;
+  VideoMemory v = Filled(kGreyOnBlue);
+  FrameEncoder e = Primed(f, v);
+  v.at(1, 1) = MakeCell('a', 0x9E);  // yellow on bright blue
+  EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "\x1b[1;1H\x1b[1;33ma");
+  v.at(1, 2) = MakeCell('b', 0x16);  // brown on blue: bold goes off by a reset
+  EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "\x1b[0;33;44mb");
+}
+
+TEST(FrameEncoderTest, NonAnsiTerminalUsesItsOwnSequences) {
+  TerminalFacts f = Xterm();
+  f.ansiSgr = false;
+  f.setFg = [](int n) { return "<F" + std::to_string(n) + ">"; };
+  f.setBg = [](int n) { return "<B" + std::to_string(n) + ">"; };
+  VideoMemory v = Filled(kGreyOnBlue);
+  FrameEncoder e = Primed(f, v);
+  v.at(1, 1) = MakeCell('a', 0x1C);
+  EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "\x1b[1;1H<F9>a");
+}
+
+TEST(FrameEncoderTest, WithoutUtf8BoxesUseTheLineDrawingSet) {
+  TerminalFacts f = Xterm();
+  f.utf8 = false;
+  VideoMemory v = Filled(kGreyOnBlue);
+  FrameEncoder e = Primed(f, v);
+  v.at(1, 1) = MakeCell(0xC4, kGreyOnBlue);  // horizontal line
+  v.at(1, 2) = MakeCell(0xC4, kGreyOnBlue);
+  v.at(1, 3) = MakeCell(0x1E, kGreyOnBlue);  // a triangle: ASCII
+  EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "\x1b[1;1H\x1b(0qq\x1b(B^");
+  // Without the set the lines are ASCII too.
+  f.smacs.clear();
+  FrameEncoder plain = Primed(f, Filled(kGreyOnBlue));
+  EXPECT_EQ(plain.Frame(v, 25, 0, 0, false), "\x1b[1;1H--^");
+}
+
+TEST(FrameEncoderTest, BottomRightCellNeverScrolls) {
+  TerminalFacts f = Xterm();
+  VideoMemory v = Filled(kGreyOnBlue);
+  v.at(25, 80) = MakeCell('#', kGreyOnBlue);
+  // Wrapping only with the next character: the cell is written.
+  FrameEncoder e = Primed(f, Filled(kGreyOnBlue));
+  EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "\x1b[25;80H#");
+  // Wrapping at once: it is left alone, and so in every later frame.
+  f.wrapPending = false;
+  FrameEncoder old = Primed(f, Filled(kGreyOnBlue));
+  EXPECT_EQ(old.Frame(v, 25, 0, 0, false), "");
+  // A taller terminal has no such cell in our rows.
+  f.termRows = 30;
+  FrameEncoder tall = Primed(f, Filled(kGreyOnBlue));
+  EXPECT_EQ(tall.Frame(v, 25, 0, 0, false), "\x1b[25;80H#");
+}
+
+TEST(FrameEncoderTest, NothingIsDrawnOutsideTheTerminal) {
+  TerminalFacts f = Xterm();
+  f.termRows = 2;
+  f.termCols = 3;
+  FrameEncoder e(f);
+  VideoMemory v = Filled(kGreyOnBlue);
+  EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "\x1b[?25l\x1b[m\x1b[H\x1b[2J\x1b[37;44m...\x1b[2;1H...");
+}
+
+TEST(FrameEncoderTest, TextFrameShowsTheLinesThenTheScreenRepaints) {
+  VideoMemory v = Filled(kGreyOnBlue);
+  FrameEncoder e = Primed(Xterm(), v);
+  EXPECT_EQ(e.TextFrame(0x1F, {{1, 2, "too small"}, {2, 0, "Ctrl+C"}}),
+            "\x1b[m\x1b[97;44m\x1b[H\x1b[2J\x1b[2;3Htoo small\x1b[3;1HCtrl+C");
+  const std::string frame = e.Frame(v, 25, 0, 0, false);
+  EXPECT_EQ(frame.substr(0, 18), "\x1b[m\x1b[H\x1b[2J\x1b[37;44m");
+}
+
+}  // namespace
+}  // namespace dm
