@@ -225,6 +225,50 @@ int FrameEncoder::Erase(std::string& out, const VideoMemory& video, int row, int
   return run;
 }
 
+// Where the blanks of one background begin that fill the screen to its
+// bottom-right corner (an index), or -1 when ed cannot clear them: the
+// screen ends where the terminal does, so ed paints nothing of the margins.
+int FrameEncoder::BlankTail(const VideoMemory& video, int height, int width) const {
+  if (!facts_.eraseInPen || facts_.clearToBottom.empty() || height != facts_.termRows ||
+      width != facts_.termCols || height == 0 || width == 0) {
+    return -1;
+  }
+  const uint16_t last = video.cells[static_cast<size_t>((height - 1) * kColumns + width - 1)];
+  if (!Blank(last)) return -1;
+  const int bg = PenFor(CellAttr(last)).bg;
+  int from = height * kColumns;
+  for (int row = height - 1; row >= 0; row--) {
+    for (int col = width - 1; col >= 0; col--) {
+      const uint16_t cell = video.cells[static_cast<size_t>(row * kColumns + col)];
+      if (!Blank(cell) || PenFor(CellAttr(cell)).bg != bg) return from;
+      from = row * kColumns + col;
+    }
+  }
+  return from;
+}
+
+// Clears from the index `from` to the end of the screen with ed when that is
+// shorter than sending the blanks that changed there.
+bool FrameEncoder::EraseTail(std::string& out, const VideoMemory& video, int from, int height,
+                             int width) {
+  int changed = 0;
+  for (int index = from; index < height * kColumns; index++) {
+    if (index % kColumns >= width) continue;
+    const uint16_t cell = video.cells[static_cast<size_t>(index)];
+    const int32_t shown = sent_[static_cast<size_t>(index)];
+    if (shown != cell && !(shown >= 0 && LooksSame(static_cast<uint16_t>(shown), cell))) changed++;
+  }
+  constexpr int kMoveOn = 5;
+  if (changed <= static_cast<int>(facts_.clearToBottom.size()) + kMoveOn) return false;
+  MoveTo(out, state_, from / kColumns, from % kColumns);
+  SetPen(out, state_, PenOfBlank(state_, video.cells[static_cast<size_t>(from)]));
+  out += facts_.clearToBottom;
+  for (int index = from; index < height * kColumns; index++) {
+    sent_[static_cast<size_t>(index)] = video.cells[static_cast<size_t>(index)];
+  }
+  return true;
+}
+
 std::string FrameEncoder::Frame(const VideoMemory& video, int rows, int cursorRow, int cursorCol,
                                 bool cursorVisible) {
   std::string out;
@@ -241,6 +285,8 @@ std::string FrameEncoder::Frame(const VideoMemory& video, int rows, int cursorRo
   // Writing the bottom-right cell would scroll a terminal that wraps at once.
   const bool skipCorner = facts_.autoMargins && !facts_.wrapPending && height == facts_.termRows &&
                           width == facts_.termCols;
+  const int tail = BlankTail(video, height, width);
+  bool tailTried = false;
   for (int row = 0; row < height; row++) {
     for (int col = 0; col < width; col++) {
       const int index = row * kColumns + col;
@@ -252,6 +298,14 @@ std::string FrameEncoder::Frame(const VideoMemory& video, int rows, int cursorRo
         continue;
       }
       if (skipCorner && row == height - 1 && col == width - 1) continue;
+      // The first changed cell inside the blank tail: perhaps one ed for all of it.
+      if (tail >= 0 && index >= tail && !tailTried) {
+        tailTried = true;
+        if (EraseTail(out, video, index, height, width)) {
+          row = height;
+          break;
+        }
+      }
       if (const int erased = Erase(out, video, row, col, width); erased > 0) {
         col += erased - 1;
         continue;

@@ -35,6 +35,7 @@ struct TerminalFacts {
   std::function<std::string(int n)> eraseChars;         // ech, or empty
   std::function<std::string(int color)> setFg, setBg;   // setaf/setab, when !ansiSgr
   std::string clearToEnd;                               // el, or empty
+  std::string clearToBottom;                            // ed, or empty
   std::string clearScreen, sgr0, bold, reverse, smacs, rmacs, civis, cnorm;
   std::string acsc;  // pairs of line-drawing character and what the terminal sends for it
 };
@@ -91,6 +92,8 @@ class FrameEncoder {
   void PutCell(std::string& out, State& s, uint16_t cell, int row, int col) const;
   Pen PenOfBlank(const State& s, uint16_t cell) const;
   int Erase(std::string& out, const VideoMemory& video, int row, int col, int width);
+  int BlankTail(const VideoMemory& video, int height, int width) const;
+  bool EraseTail(std::string& out, const VideoMemory& video, int from, int height, int width);
   void Advance(State& s, int row, int col) const;
   void MoveTo(std::string& out, State& s, int row, int col) const;
   void Reset(std::string& out, State& s) const;

@@ -22,6 +22,7 @@ TerminalFacts Xterm() {
   f.moveRight = [](int n) { return "\x1b[" + std::to_string(n) + "C"; };
   f.eraseInPen = true;
   f.clearToEnd = "\x1b[K";
+  f.clearToBottom = "\x1b[J";
   f.eraseChars = [](int n) { return "\x1b[" + std::to_string(n) + "X"; };
   f.clearScreen = "\x1b[H\x1b[2J";
   f.sgr0 = "\x1b[m";
@@ -127,6 +128,22 @@ TEST(FrameEncoderTest, LongRunsOfBlanksAreErased) {
   f.eraseInPen = false;
   FrameEncoder plain = Primed(f, Filled(kGreyOnBlue));
   EXPECT_EQ(plain.Frame(v, 25, 0, 0, false).size(), 7 + 5 + 70 + 6 + 30 + 6 + 3);
+}
+
+TEST(FrameEncoderTest, BlanksToTheEndOfTheScreenAreOneClear) {
+  VideoMemory v = Filled(kGreyOnBlue);
+  FrameEncoder e = Primed(Xterm(), v);
+  for (auto& cell : v.cells) cell = MakeCell(' ', 0x20);
+  v.at(1, 1) = MakeCell('E', 0x27);
+  v.at(1, 2) = MakeCell(':', 0x27);
+  EXPECT_EQ(e.Frame(v, 25, 0, 2, true), "\x1b[1;1H\x1b[42mE:\x1b[J\x1b[?25h");
+  // Below a taller terminal's last row of ours ed would paint the margin.
+  TerminalFacts tall = Xterm();
+  tall.termRows = 30;
+  FrameEncoder t = Primed(tall, Filled(kGreyOnBlue));
+  const std::string frame = t.Frame(v, 25, 0, 2, true);
+  EXPECT_EQ(frame.find("\x1b[J"), std::string::npos);
+  EXPECT_NE(frame.find("\x1b[K"), std::string::npos);
 }
 
 TEST(FrameEncoderTest, PenIsCarriedFromFrameToFrame) {

@@ -144,6 +144,7 @@ TerminalFacts FactsOfTerminal(bool utf8) {
   const std::string ech = Capability("ech");
   if (!ech.empty()) f.eraseChars = [ech](int n) { return Param(ech, n); };
   f.clearToEnd = Capability("el");
+  f.clearToBottom = Capability("ed");
   f.eraseInPen = tigetflag("bce") > 0;
   f.utf8 = utf8;
   f.narrow = [](char32_t cp) { return wcwidth(static_cast<wchar_t>(cp)) == 1; };
