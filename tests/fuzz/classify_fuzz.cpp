@@ -8,13 +8,12 @@
 #include <string>
 
 #include "data/reference_tables.h"
+#include "fuzz_support.h"
 #include "lookup/classify.h"
 
 namespace {
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
+using dm::fuzz::Check;
 
 bool IsErrorText(const std::string& r) {
   return r == "Prefix too low" || r == "Mixing numbers and letters" || r == "Prefix too high" ||

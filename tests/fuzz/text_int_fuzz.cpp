@@ -6,13 +6,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_support.h"
 #include "lookup/classify.h"
 
 namespace {
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
+using dm::fuzz::Check;
 
 // True for optional leading blanks, an optional "-" and one to four digits:
 // a number whose value needs no wrap-around.

@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "shell/strip.h"
 #include "shell/tokenizer.h"
 
 namespace {
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
+using dm::fuzz::Check;
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
