@@ -68,10 +68,16 @@ void WriteName(const ColorScreen& s, int category, int attr) {
   PutText(n.name, ValueRow(category), n.startColumn, attr);
 }
 
+// The marker under the middle of the selected value's swatch.
 void WriteMarker(const ColorScreen& s) {
-  PutText(std::string(47, ' '), 4, 16, s.clearAttr);
   PutText(std::string(1, '\x1E'), 4, 3 * s.value[static_cast<size_t>(s.selected)] + 17,
           s.frameAttr);
+}
+
+// A moved marker: the marker row is blanked first, then the marker written.
+void MoveMarker(const ColorScreen& s) {
+  PutText(std::string(47, ' '), 4, 16, s.clearAttr);
+  WriteMarker(s);
 }
 
 void DrawScreen(const ColorScreen& s, int background) {
@@ -101,13 +107,13 @@ void ChangeValue(ColorScreen& s, int step) {
   v = (v + step + 16) % 16;
   PutText(std::string(23, ' '), ValueRow(s.selected), 30, s.clearAttr);
   WriteName(s, s.selected, s.selectedAttr);
-  WriteMarker(s);
+  MoveMarker(s);
 }
 
 void ChangeCategory(ColorScreen& s, int step) {
   WriteName(s, s.selected, s.frameAttr);
   s.selected = (s.selected - 1 + step + 3) % 3 + 1;
-  WriteMarker(s);
+  MoveMarker(s);
   WriteName(s, s.selected, s.selectedAttr);
 }
 

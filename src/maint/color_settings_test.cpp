@@ -86,6 +86,10 @@ TEST_F(ColorSettingsTest, DrawsFrameSwatchesLabelsNamesAndHint) {
   // The marker stands under the middle of the foreground's swatch (7: columns 37-39).
   EXPECT_EQ(At(4, 15, 50), std::string(23, ' ') + '\x1E' + std::string(26, ' '));
   EXPECT_EQ(AttrAt(4, 38), frame);
+  // The first drawing only adds the marker: the rest of row 4 inside the
+  // frame keeps the frame attribute that the frame row gave it.
+  EXPECT_EQ(AttrAt(4, 16), frame);
+  EXPECT_EQ(AttrAt(4, 62), frame);
 
   EXPECT_EQ(At(7, 28, 25), "Current foreground color:");
   EXPECT_EQ(At(10, 28, 25), "Current background color:");
