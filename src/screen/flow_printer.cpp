@@ -38,6 +38,7 @@ void FlowPrint(const std::string& text, int fg, int bg, int mode) {
   // A flow cursor left off the screen (e.g. by a change of rows) starts on its edge.
   long row = std::clamp<long>(p.cursorRow, 1, lines);
   long col = std::clamp<long>(p.cursorCol, 1, kColumns);
+  const long startRow = row;
   const long len = static_cast<long>(text.size());
   const int16_t attr = MakeAttr(fg, bg);
 
@@ -88,7 +89,12 @@ void FlowPrint(const std::string& text, int fg, int bg, int mode) {
   p.cursorRow = static_cast<int16_t>(row);
   p.cursorCol = static_cast<int16_t>(col);
 
-  if (row == lines - 1) {
+  // The page stops on row screenLines - 1, also when this call carried the
+  // cursor from above that row to below it (a line of exactly 80 columns moves
+  // it two rows): otherwise the pager would never stop again and the rest of
+  // the output would run past unseen.
+  const long stopRow = lines - 1;
+  if (row == stopRow || (startRow < stopRow && row > stopRow)) {
     PromptAndWait();
     ClearScreen();
   }

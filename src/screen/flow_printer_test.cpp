@@ -195,13 +195,28 @@ TEST_F(FlowPrinterTest, APromptEndingOnRow24StopsThePage) {
   ExpectFlow(1, 1);
 }
 
-TEST_F(FlowPrinterTest, JumpingOverRow24MakesNoPageStop) {
+TEST_F(FlowPrinterTest, JumpingOverRow24StillStopsThePage) {
   At(23, 75);
+  con.recordOnKey = true;
+  con.Type("x");
   FlowPrint(Letters(90), 7, 1, 2);  // rows 23 to 25
-  ExpectFlow(25, 5);
-  ExpectConsole(25, 5);
-  EXPECT_EQ(con.polls, 0);
-  EXPECT_EQ(RowText(25).substr(0, 4), Letters(90).substr(86));
+  ASSERT_EQ(con.frames.size(), 1u);
+  const VideoMemory& page = con.frames[0];
+  std::string row25;
+  for (int c = 1; c <= 80; c++) row25 += static_cast<char>(CellChar(page.at(25, c)));
+  EXPECT_EQ(row25.substr(0, 4), Letters(90).substr(86));
+  EXPECT_EQ(row25.substr(27, 25), kPrompt);
+  ExpectFlow(1, 1);
+  EXPECT_EQ(RowText(25), Blank());
+}
+
+TEST_F(FlowPrinterTest, AnEightyColumnLineOnRow23StopsThePage) {
+  // The text fills row 23 to column 80, so the line end moves the cursor two rows.
+  At(23, 1);
+  con.Type("x");
+  FlowPrint(Letters(80), 7, 1, 1);
+  EXPECT_EQ(con.keysTaken, 1);
+  ExpectFlow(1, 1);
 }
 
 TEST_F(FlowPrinterTest, NewLineOnTheLastRowScrollsOneRow) {
@@ -259,19 +274,28 @@ TEST_F(FlowPrinterTest, AColumnStopPastTheLastRowScrolls) {
   ExpectBelowUntouched(25);
 }
 
-TEST_F(FlowPrinterTest, ATextLongerThanTheScreenShowsItsEnd) {
+TEST_F(FlowPrinterTest, ATextLongerThanTheScreenShowsItsEndThenStopsThePage) {
   Reset(43);
   const std::string text = Letters(4000);
+  con.recordOnKey = true;
+  con.Type("x");
   FlowPrint(text, 7, 1, 1);
   // 4000 cells from (1, 1) end at column 80 of row 50: the text is shown with
   // its end on the last row, then the full last row and the line end each
-  // move the screen up one row, as they do anywhere on the screen.
-  EXPECT_EQ(RowText(1), text.substr(9 * 80, 80));
-  EXPECT_EQ(RowText(41), text.substr(49 * 80, 80));
-  EXPECT_EQ(RowText(42), Blank());
-  EXPECT_EQ(RowText(43), Blank());
-  ExpectFlow(43, 1);
-  ExpectConsole(43, 1);
+  // move the screen up one row, as they do anywhere on the screen; the call
+  // carried the cursor past row 42, so the page stops.
+  ASSERT_EQ(con.frames.size(), 1u);
+  const VideoMemory& page = con.frames[0];
+  auto rowOf = [&](int r) {
+    std::string t;
+    for (int c = 1; c <= 80; c++) t += static_cast<char>(CellChar(page.at(r, c)));
+    return t;
+  };
+  EXPECT_EQ(rowOf(1), text.substr(9 * 80, 80));
+  EXPECT_EQ(rowOf(41), text.substr(49 * 80, 80));
+  EXPECT_EQ(rowOf(42), Blank());
+  EXPECT_EQ(rowOf(43).substr(27, 25), kPrompt);
+  ExpectFlow(1, 1);
   ExpectBelowUntouched(43);
 }
 
