@@ -9,6 +9,7 @@
 
 #include "screen/cell_writer.h"
 #include "screen/program_state.h"
+#include "support/screen_fixture.h"
 #include "support/scripted_console.h"
 
 namespace dm {
@@ -30,32 +31,7 @@ std::string Letters(int n) {
 
 std::string Blank() { return std::string(80, ' '); }
 
-class FlowPrinterTest : public ::testing::Test {
- protected:
-  void SetUp() override { Reset(25); }
-  void Reset(int lines) {
-    ResetProgram(con, 14, 7, 1, lines);
-    ClearScreen();
-    // Rows past the screen in use hold a mark, to show nothing is written there.
-    for (int r = lines + 1; r <= kMaxRows; r++) PutText(std::string(80, '~'), r, 1, 0x07);
-  }
-  void At(int row, int col) {
-    program().cursorRow = static_cast<int16_t>(row);
-    program().cursorCol = static_cast<int16_t>(col);
-  }
-  void ExpectFlow(int row, int col) {
-    EXPECT_EQ(program().cursorRow, row);
-    EXPECT_EQ(program().cursorCol, col);
-  }
-  void ExpectConsole(int row, int col) {
-    EXPECT_EQ(con.cursorRow, row);
-    EXPECT_EQ(con.cursorCol, col);
-  }
-  void ExpectBelowUntouched(int lines) {
-    for (int r = lines + 1; r <= kMaxRows; r++) EXPECT_EQ(RowText(r), std::string(80, '~')) << r;
-  }
-  ScriptedConsole con;
-};
+class FlowPrinterTest : public testing::ScreenFixture {};
 
 TEST_F(FlowPrinterTest, NewLineWritesInTheCallsColoursAndPlacesTheConsoleCursor) {
   FlowPrint("Hello", 15, 4, 1);

@@ -7,6 +7,7 @@
 
 #include "screen/cell_writer.h"
 #include "screen/program_state.h"
+#include "support/screen_fixture.h"
 #include "support/scripted_console.h"
 
 namespace dm {
@@ -21,31 +22,7 @@ using testing::ScriptedConsole;
 const std::string kUp("\0H", 2);
 const std::string kF1("\0;", 2);
 
-class KeyboardTest : public ::testing::Test {
- protected:
-  void SetUp() override { Reset(25); }
-  void Reset(int lines) {
-    ResetProgram(con, 14, 7, 1, lines);
-    ClearScreen();
-    for (int r = lines + 1; r <= kMaxRows; r++) PutText(std::string(80, '~'), r, 1, 0x07);
-  }
-  void At(int row, int col) {
-    program().cursorRow = static_cast<int16_t>(row);
-    program().cursorCol = static_cast<int16_t>(col);
-  }
-  void ExpectFlow(int row, int col) {
-    EXPECT_EQ(program().cursorRow, row);
-    EXPECT_EQ(program().cursorCol, col);
-  }
-  void ExpectConsole(int row, int col) {
-    EXPECT_EQ(con.cursorRow, row);
-    EXPECT_EQ(con.cursorCol, col);
-  }
-  void ExpectBelowUntouched(int lines) {
-    for (int r = lines + 1; r <= kMaxRows; r++) EXPECT_EQ(RowText(r), std::string(80, '~')) << r;
-  }
-  ScriptedConsole con;
-};
+class KeyboardTest : public testing::ScreenFixture {};
 
 TEST_F(KeyboardTest, ReadKeyGivesWhatTheConsoleHasWithoutWaiting) {
   con.AddKeys({"a", kUp, std::string(1, '\xe4')});
