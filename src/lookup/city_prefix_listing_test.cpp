@@ -42,14 +42,7 @@ class CityListingTest : public ::testing::Test {
     ClearScreen();
   }
 
-  void ExpectBothClosed() {
-    for (const char* name : {"dialmap.dat", "dmcity.dat"}) {
-      int16_t handle = 0, error = -9;
-      DosOpen(name, kAccessReadWrite, kShareCompatibility, handle, error);
-      EXPECT_EQ(error, 0) << name << " is still held open";
-      DosClose(handle);
-    }
-  }
+  void ExpectBothClosed() { testing::ExpectDataFilesClosed(); }
 
   std::string prefixes;
   testing::TempDir dir;

@@ -1,5 +1,6 @@
 #include "support/temp_dir.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -7,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "data/file_routines.h"
 
 namespace dm::testing {
 
@@ -48,6 +51,15 @@ std::string MakePrefixFile(int highlight, int foreground, int background, int li
 
 void AssignPrefix(std::string& prefixFile, int areaIndex, int prefix, int cityNumber) {
   prefixFile[static_cast<size_t>(800 * (areaIndex - 1) + prefix - 201)] = static_cast<char>(cityNumber);
+}
+
+void ExpectDataFilesClosed() {
+  for (const char* name : {"dialmap.dat", "dmcity.dat"}) {
+    int16_t handle = 0, error = -9;
+    DosOpen(name, kAccessReadWrite, kShareCompatibility, handle, error);
+    EXPECT_EQ(error, 0) << name << " is still held open";
+    DosClose(handle);
+  }
 }
 
 std::string MakeCityFile(const std::vector<std::string>& names) {

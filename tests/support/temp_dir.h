@@ -28,6 +28,9 @@ std::string MakePrefixFile(int highlight = 14, int foreground = 7, int backgroun
                            int lines = 25);
 // Sets the byte of (areaIndex, prefix) in a prefix file image.
 void AssignPrefix(std::string& prefixFile, int areaIndex, int prefix, int cityNumber);
+// Fails the test unless both data files in the working directory can be
+// opened for writing, i.e. no reader holds them open any more.
+void ExpectDataFilesClosed();
 // A city file image: names[i] is record i + 1, padded to 16 bytes with spaces.
 std::string MakeCityFile(const std::vector<std::string>& names);
 
