@@ -6,7 +6,7 @@
 //
 // With bit 2 of byte 0 set the run goes to the plain console (batch output to
 // a pipe or file), whose text must be UTF-8 without control or escape bytes
-// and without trailing spaces.
+// and without trailing spaces, and must begin with the banner (nothing lost).
 //
 // Input: byte 0 the stored row count (bits 0-1: 25, 43, 50, or 7, which the
 // start-up takes as 25) and the console (bit 2); the rest the arguments,
@@ -106,6 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string out(static_cast<size_t>(lseek(outFd, 0, SEEK_CUR)), '\0');
     Check(pread(outFd, out.data(), out.size(), 0) == static_cast<ssize_t>(out.size()));
     CheckPlainText(out);
+    // Output that scrolls off the screen without a page stop is lost to the
+    // pipe; the banner, on the first page, is the first to go.
+    Check(out.rfind("DIALMAP v3.1  ", 0) == 0);
   }
 
   Check(dm::program().video.rows == 25);  // the exit sets 80 x 25 again
