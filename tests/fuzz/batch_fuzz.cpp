@@ -34,13 +34,8 @@
 namespace {
 
 using dm::fuzz::Check;
+using dm::fuzz::CheckNothingHeld;
 
-void CheckNothingHeld(const char* name) {
-  int16_t handle = 0, error = 0;
-  dm::DosOpen(name, dm::kAccessReadWrite, dm::kShareDenyAll, handle, error);
-  Check(error == 0 && handle > 0);
-  dm::DosClose(handle);
-}
 
 // The plain console's output: lines of UTF-8 text, nothing a terminal
 // would take as a control, no trailing space.

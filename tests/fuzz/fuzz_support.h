@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "data/file_routines.h"
+
 namespace dm::fuzz {
 
 // Says which check failed (the caller's file and line), then aborts.
@@ -116,6 +118,40 @@ inline std::string SampleCityFile() {
     file.replace(static_cast<size_t>(n - 1) * 16, text.size(), text);
   }
   return file;
+}
+
+// How a fuzz input puts a data file in place: missing, a directory, or a file.
+enum class Kind { kMissing, kDirectory, kRegular };
+
+inline Kind KindOf(unsigned bits) {
+  return bits == 0 ? Kind::kMissing : bits == 2 ? Kind::kDirectory : Kind::kRegular;
+}
+
+// `length` bytes of `source` repeated from `shift` on (zeros for an empty source).
+inline std::string Cycle(const std::string& source, size_t length, size_t shift) {
+  std::string bytes(length, '\0');
+  if (!source.empty()) {
+    for (size_t i = 0; i < length; i++) bytes[i] = source[(i + shift) % source.size()];
+  }
+  return bytes;
+}
+
+inline void Place(const char* name, Kind kind, const std::string& bytes) {
+  if (kind == Kind::kMissing) {
+    RemoveEntry(name);
+  } else if (kind == Kind::kDirectory) {
+    MakeDirectory(name);
+  } else {
+    WriteFile(name, bytes);
+  }
+}
+
+// The file can be opened for writing with deny-all: nothing holds it open.
+inline void CheckNothingHeld(const char* name) {
+  int16_t handle = 0, error = 0;
+  DosOpen(name, kAccessReadWrite, kShareDenyAll, handle, error);
+  Check(error == 0 && handle > 0);
+  DosClose(handle);
 }
 
 }  // namespace dm::fuzz

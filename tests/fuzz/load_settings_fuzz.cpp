@@ -20,30 +20,10 @@
 namespace {
 
 using dm::fuzz::Check;
-
-enum class Kind { kMissing, kDirectory, kRegular };
-
-Kind KindOf(unsigned bits) {
-  return bits == 0 ? Kind::kMissing : bits == 2 ? Kind::kDirectory : Kind::kRegular;
-}
-
-std::string Cycle(const std::string& source, size_t length, size_t shift) {
-  std::string bytes(length, '\0');
-  if (!source.empty()) {
-    for (size_t i = 0; i < length; i++) bytes[i] = source[(i + shift) % source.size()];
-  }
-  return bytes;
-}
-
-void Place(const char* name, Kind kind, const std::string& bytes) {
-  if (kind == Kind::kMissing) {
-    dm::fuzz::RemoveEntry(name);
-  } else if (kind == Kind::kDirectory) {
-    dm::fuzz::MakeDirectory(name);
-  } else {
-    dm::fuzz::WriteFile(name, bytes);
-  }
-}
+using dm::fuzz::Cycle;
+using dm::fuzz::Kind;
+using dm::fuzz::KindOf;
+using dm::fuzz::Place;
 
 // Record n as the readers must see it: its bytes, spaces where the file ends.
 std::string ExpectedField(const std::string& file, int n) {

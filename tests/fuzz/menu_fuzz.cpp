@@ -24,13 +24,8 @@
 namespace {
 
 using dm::fuzz::Check;
+using dm::fuzz::CheckNothingHeld;
 
-void CheckNothingHeld(const char* name) {
-  int16_t handle = 0, error = 0;
-  dm::DosOpen(name, dm::kAccessReadWrite, dm::kShareDenyAll, handle, error);
-  Check(error == 0 && handle > 0);
-  dm::DosClose(handle);
-}
 
 }  // namespace
 
