@@ -4,6 +4,7 @@
 
 #include "screen/cell_writer.h"
 #include "screen/program_state.h"
+#include "shell/shell_fixture_test.h"
 #include "support/scripted_console.h"
 #include "support/temp_dir.h"
 
@@ -108,18 +109,7 @@ TEST(MenuKeys, EscAndNineBothLeave) {
   EXPECT_TRUE(MenuLoop());
 }
 
-class MenuChoices : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string prefixes = testing::MakePrefixFile();
-    testing::AssignPrefix(prefixes, 1, 555, 2);
-    dir.Write("dialmap.dat", prefixes);
-    dir.Write("dmcity.dat", testing::MakeCityFile({"GLENDALE", "BURBANK"}));
-    ResetProgram(con);
-  }
-  testing::TempDir dir;
-  ScriptedConsole con;
-};
+class MenuChoices : public testing::ShellFixture {};
 
 TEST_F(MenuChoices, SearchANumberAnswersUnderThePromptAndWaitsForAKey) {
   con.AddKeys({"1"});

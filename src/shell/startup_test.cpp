@@ -5,6 +5,7 @@
 #include "screen/cell_writer.h"
 #include "screen/program_state.h"
 #include "shell/command_tail.h"
+#include "shell/shell_fixture_test.h"
 #include "support/scripted_console.h"
 #include "support/temp_dir.h"
 
@@ -14,18 +15,7 @@ namespace {
 using testing::ResetProgram;
 using testing::ScriptedConsole;
 
-class Batch : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string prefixes = testing::MakePrefixFile();
-    testing::AssignPrefix(prefixes, 1, 555, 2);
-    dir.Write("dialmap.dat", prefixes);
-    dir.Write("dmcity.dat", testing::MakeCityFile({"GLENDALE", "BURBANK"}));
-    ResetProgram(con);
-  }
-  testing::TempDir dir;
-  ScriptedConsole con;
-};
+class Batch : public testing::ShellFixture {};
 
 TEST_F(Batch, BannerThenEachWordInOrderThenThePromptThenTheScreenComesBack) {
   // What the user's screen held at start comes back at the end.
