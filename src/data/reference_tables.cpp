@@ -25,30 +25,31 @@ constexpr std::array<CityRange, 13> kCityRanges = {{
 
 struct Rating {
   std::string_view name;
-  int callClass;
+  CallClass callClass;
 };
+constexpr CallClass kL = CallClass::kLocal;
+constexpr CallClass kZ = CallClass::kZone2;
+constexpr CallClass kT = CallClass::kToll;
 constexpr std::array<Rating, 54> kRatings = {{
-    {"AGOURA", 3},           {"ALHAMBRA", 3},        {"ARCADIA", 3},
-    {"BEVERLY HILLS", 1},    {"BURBANK", 1},         {"CANOGA PARK", 1},
-    {"CONEJO", 3},           {"CULVER CITY", 1},     {"DOWNEY", 3},
-    {"EL MONTE", 3},         {"EL SEGUNDO", 2},      {"GLENDALE", 1},
-    {"GRANADA HILLS", 1},    {"INGLEWOOD", 2},       {"LA CANADA", 2},
-    {"LA CRESCENTA", 2},     {"LOS ANGELES 1", 2},   {"LOS ANGELES 2", 1},
-    {"LOS ANGELES 3", 2},    {"LOS ANGELES 4", 2},   {"LOS ANGELES 5", 3},
-    {"LOS ANGELES 6", 3},    {"LOS ANGELES 7", 2},   {"LOS ANGELES 8", 2},
-    {"LOS ANGELES 9", 2},    {"LOS ANGELES 10", 2},  {"LOS ANGELES 11", 1},
-    {"LOS ANGELES 12", 2},   {"LOS ANGELES 13", 1},  {"LOS ANGELES 14", 1},
-    {"MALIBU", 2},           {"MAR VISTA", 1},       {"MONROVIA", 3},
-    {"MONTEBELLO", 3},       {"MOORPARK", 3},        {"NEWBURY PARK", 3},
-    {"NEWHALL", 3},          {"CASTAIC", 3},         {"NORTH HOLLYWOOD", 1},
-    {"NORTHRIDGE", 1},       {"PACOIMA", 1},         {"PASADENA", 3},
-    {"PICO RIVERA", 3},      {"RESEDA", 1},          {"SAN FERNANDO", 1},
-    {"SANTA MONICA", 1},     {"SAUGUS CANYON", 3},   {"SEPULVEDA", 1},
-    {"SIERRA MADRE", 3},     {"SIMI VALLEY", 3},     {"SUNLAND-TUJUNGA", 1},
-    {"SUN VALLEY", 1},       {"THOUSAND OAKS", 3},   {"WEST LOS ANGELES", 1},
+    {"AGOURA", kT},         {"ALHAMBRA", kT},       {"ARCADIA", kT},
+    {"BEVERLY HILLS", kL},  {"BURBANK", kL},        {"CANOGA PARK", kL},
+    {"CONEJO", kT},         {"CULVER CITY", kL},    {"DOWNEY", kT},
+    {"EL MONTE", kT},       {"EL SEGUNDO", kZ},     {"GLENDALE", kL},
+    {"GRANADA HILLS", kL},  {"INGLEWOOD", kZ},      {"LA CANADA", kZ},
+    {"LA CRESCENTA", kZ},   {"LOS ANGELES 1", kZ},  {"LOS ANGELES 2", kL},
+    {"LOS ANGELES 3", kZ},  {"LOS ANGELES 4", kZ},  {"LOS ANGELES 5", kT},
+    {"LOS ANGELES 6", kT},  {"LOS ANGELES 7", kZ},  {"LOS ANGELES 8", kZ},
+    {"LOS ANGELES 9", kZ},  {"LOS ANGELES 10", kZ}, {"LOS ANGELES 11", kL},
+    {"LOS ANGELES 12", kZ}, {"LOS ANGELES 13", kL}, {"LOS ANGELES 14", kL},
+    {"MALIBU", kZ},         {"MAR VISTA", kL},      {"MONROVIA", kT},
+    {"MONTEBELLO", kT},     {"MOORPARK", kT},       {"NEWBURY PARK", kT},
+    {"NEWHALL", kT},        {"CASTAIC", kT},        {"NORTH HOLLYWOOD", kL},
+    {"NORTHRIDGE", kL},     {"PACOIMA", kL},        {"PASADENA", kT},
+    {"PICO RIVERA", kT},    {"RESEDA", kL},         {"SAN FERNANDO", kL},
+    {"SANTA MONICA", kL},   {"SAUGUS CANYON", kT},  {"SEPULVEDA", kL},
+    {"SIERRA MADRE", kT},   {"SIMI VALLEY", kT},    {"SUNLAND-TUJUNGA", kL},
+    {"SUN VALLEY", kL},     {"THOUSAND OAKS", kT},  {"WEST LOS ANGELES", kL},
 }};
-
-constexpr std::array<const char*, 4> kSuffixes = {" (LD)", " (LOCAL)", " (ZONE2)", " (TOLL)"};
 
 }  // namespace
 
@@ -72,7 +73,7 @@ int16_t CityAreaCode(int16_t cityNumber) {
   return 602;
 }
 
-std::string CallClassText(const std::string& cityName) {
+CallClass CallClassOf(const std::string& cityName) {
   // The key: a-z upper-cased, trailing spaces dropped, leading spaces kept.
   std::string key = cityName;
   for (char& c : key) {
@@ -80,18 +81,31 @@ std::string CallClassText(const std::string& cityName) {
   }
   while (!key.empty() && key.back() == ' ') key.pop_back();
 
-  int callClass = 0;
-  bool rated = false;
   for (const Rating& r : kRatings) {
-    if (key == r.name) {
-      callClass = r.callClass;
-      rated = true;
-      break;
-    }
+    if (key == r.name) return r.callClass;
   }
-  if (!rated && key == homeExchange) callClass = 1;
-  if (callClass == 0 && key.empty()) return "";
-  return kSuffixes[static_cast<size_t>(callClass)];
+  if (key == homeExchange) return CallClass::kLocal;
+  return key.empty() ? CallClass::kNone : CallClass::kLongDistance;
+}
+
+std::string CallClassText(CallClass callClass) {
+  switch (callClass) {
+    case CallClass::kLocal:
+      return " (LOCAL)";
+    case CallClass::kZone2:
+      return " (ZONE2)";
+    case CallClass::kToll:
+      return " (TOLL)";
+    case CallClass::kLongDistance:
+      return " (LD)";
+    case CallClass::kNone:
+      break;
+  }
+  return "";
+}
+
+std::string CallClassText(const std::string& cityName) {
+  return CallClassText(CallClassOf(cityName));
 }
 
 }  // namespace dm

@@ -17,7 +17,16 @@ std::string AreaCodeText(int16_t index);
 int16_t AreaCodeIndex(int16_t areaCode);
 // The area code (not the index) a city number belongs to; 0 for 0 and below.
 int16_t CityAreaCode(int16_t cityNumber);
-// " (LOCAL)", " (ZONE2)", " (TOLL)", " (LD)", or "" for a blank name.
+// How a call from the home exchange to a city is rated.
+enum class CallClass { kNone, kLocal, kZone2, kToll, kLongDistance };
+
+// The rating of a call to cityName (a-z taken as A-Z, trailing spaces
+// ignored): a city of the rating table its class, the home exchange local,
+// any other name long distance, a blank name kNone.
+CallClass CallClassOf(const std::string& cityName);
+// " (LOCAL)", " (ZONE2)", " (TOLL)", " (LD)", or "" for kNone.
+std::string CallClassText(CallClass callClass);
+// CallClassText(CallClassOf(cityName)).
 std::string CallClassText(const std::string& cityName);
 
 }  // namespace dm

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace dm {
@@ -55,13 +56,13 @@ const std::vector<std::pair<std::string, std::string>> kRatingTable = {
     {"SUN VALLEY", " (LOCAL)"},      {"THOUSAND OAKS", " (TOLL)"},  {"WEST LOS ANGELES", " (LOCAL)"},
 };
 
-class CallClass : public ::testing::Test {
+class CallRating : public ::testing::Test {
  protected:
   void SetUp() override { homeExchange = "VAN NUYS"; }
   void TearDown() override { homeExchange.clear(); }
 };
 
-TEST_F(CallClass, EveryRowOfTheRatingTable) {
+TEST_F(CallRating, EveryRowOfTheRatingTable) {
   ASSERT_EQ(kRatingTable.size(), 54u);
   std::map<std::string, int> counts;
   for (const auto& [name, suffix] : kRatingTable) {
@@ -74,7 +75,7 @@ TEST_F(CallClass, EveryRowOfTheRatingTable) {
   EXPECT_EQ(counts.count(" (LD)"), 0u);
 }
 
-TEST_F(CallClass, KeyIsUpperCasedAndRightTrimmedOnly) {
+TEST_F(CallRating, KeyIsUpperCasedAndRightTrimmedOnly) {
   const std::vector<std::pair<std::string, std::string>> table = {
       {"burbank", " (LOCAL)"},
       {"BURBANK         ", " (LOCAL)"},  // a 16-byte record
@@ -96,13 +97,28 @@ TEST_F(CallClass, KeyIsUpperCasedAndRightTrimmedOnly) {
   for (const auto& [name, suffix] : table) EXPECT_EQ(CallClassText(name), suffix) << name;
 }
 
-TEST_F(CallClass, HomeExchangeDecides) {
+TEST_F(CallRating, HomeExchangeDecides) {
   homeExchange = "CHULA VISTA";
   EXPECT_EQ(CallClassText("chula vista"), " (LOCAL)");
   EXPECT_EQ(CallClassText("VAN NUYS"), " (LD)");
   // A rated name keeps its row even when it is the home exchange.
   homeExchange = "PASADENA";
   EXPECT_EQ(CallClassText("PASADENA"), " (TOLL)");
+}
+
+TEST_F(CallRating, EachClassHasItsOwnText) {
+  const std::vector<std::tuple<std::string, CallClass, std::string>> table = {
+      {"", CallClass::kNone, ""},
+      {"BURBANK", CallClass::kLocal, " (LOCAL)"},
+      {"van nuys", CallClass::kLocal, " (LOCAL)"},
+      {"EL SEGUNDO", CallClass::kZone2, " (ZONE2)"},
+      {"PASADENA", CallClass::kToll, " (TOLL)"},
+      {"CHULA VISTA", CallClass::kLongDistance, " (LD)"},
+  };
+  for (const auto& [name, callClass, text] : table) {
+    EXPECT_EQ(CallClassOf(name), callClass) << name;
+    EXPECT_EQ(CallClassText(callClass), text) << name;
+  }
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ void PrintEntry(int16_t prefix, int16_t area, int16_t prefixHandle, int16_t city
   const bool assigned = !WithoutTrailingSpaces(field).empty();
   const std::string entry = assigned ? UpperAZ(field) : "NOT ASSIGNED";
   const int color = assigned ? s.highlightColor : s.foregroundColor;
-  FlowPrint(IntToText(prefix) + " - ", color, s.backgroundColor, 2);
-  FlowPrint(entry, color, s.backgroundColor, 3);
+  FlowPrint(IntToText(prefix) + " - ", color, s.backgroundColor, kFlowStay);
+  FlowPrint(entry, color, s.backgroundColor, kFlowColumnStop);
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ void ListAreaCode(const std::string& areaText) {
   const Settings& s = settings();
   const int16_t area = AreaCodeIndex(TextToInt(areaText));
   if (area == 0) {
-    FlowPrint("", s.foregroundColor, s.backgroundColor, 1);
+    FlowPrint("", s.foregroundColor, s.backgroundColor, kFlowNewLine);
     PrintErrorLine(areaText, "Not a valid area code!");
     return;
   }
@@ -52,26 +52,26 @@ void ListAreaCode(const std::string& areaText) {
   int16_t error = 0;
   DosOpen(kPrefixFileName, kAccessRead, kShareDenyWrite, prefixHandle, error);
   if (error != 0) {
-    FlowPrint("", s.foregroundColor, s.backgroundColor, 1);
+    FlowPrint("", s.foregroundColor, s.backgroundColor, kFlowNewLine);
     PrintErrorLine(areaText, OpenFailureText("DIALMAP.DAT", error));
     return;
   }
   DosOpen(kCityFileName, kAccessRead, kShareDenyWrite, cityHandle, error);
   if (error != 0) {
     DosClose(prefixHandle);
-    FlowPrint("", s.foregroundColor, s.backgroundColor, 1);
+    FlowPrint("", s.foregroundColor, s.backgroundColor, kFlowNewLine);
     PrintErrorLine(areaText, OpenFailureText("DMCITY.DAT", error));
     return;
   }
 
-  FlowPrint("", s.foregroundColor, s.backgroundColor, 1);
-  PrintEcho("AREA CODE " + areaText, s.highlightColor, 1);
-  FlowPrint("-------------", s.foregroundColor, s.backgroundColor, 1);
+  FlowPrint("", s.foregroundColor, s.backgroundColor, kFlowNewLine);
+  PrintEcho("AREA CODE " + areaText, s.highlightColor, kFlowNewLine);
+  FlowPrint("-------------", s.foregroundColor, s.backgroundColor, kFlowNewLine);
   for (int16_t p = 201; p <= 999; p++) PrintEntry(p, area, prefixHandle, cityHandle);
   DosClose(cityHandle);
   DosClose(prefixHandle);
-  FlowPrint("", s.foregroundColor, s.backgroundColor, 1);
-  FlowPrint("", s.foregroundColor, s.backgroundColor, 1);
+  FlowPrint("", s.foregroundColor, s.backgroundColor, kFlowNewLine);
+  FlowPrint("", s.foregroundColor, s.backgroundColor, kFlowNewLine);
 }
 
 }  // namespace dm

@@ -59,9 +59,9 @@ void ListCityPrefixes(std::string& cityText) {
   const int16_t areaCode = CityAreaCode(city);
   const std::string suffix = CallClassText(cityText);
   const std::string title = shown + " (" + IntToText(areaCode).substr(1) + " area code)" + suffix;
-  FlowPrint(title, s.highlightColor, s.backgroundColor, 1);
+  FlowPrint(title, s.highlightColor, s.backgroundColor, kFlowNewLine);
   FlowPrint(std::string(cityText.size() + suffix.size() + 16, '-'), s.highlightColor,
-            s.backgroundColor, 1);
+            s.backgroundColor, kFlowNewLine);
 
   const int16_t area = AreaCodeIndex(areaCode);
   for (int16_t p = 201; p <= 999; p++) {
@@ -71,12 +71,12 @@ void ListCityPrefixes(std::string& cityText) {
     DosSeek(handle, PrefixPosition(area, p));
     DosRead(handle, cityByte, count, error);
     if (static_cast<unsigned char>(cityByte[0]) == city) {
-      FlowPrint(IntToText(p), s.foregroundColor, s.backgroundColor, 2);
+      FlowPrint(IntToText(p), s.foregroundColor, s.backgroundColor, kFlowStay);
     }
   }
   DosClose(handle);
-  FlowPrint("", s.foregroundColor, s.backgroundColor, 1);
-  FlowPrint("", s.foregroundColor, s.backgroundColor, 1);
+  FlowPrint("", s.foregroundColor, s.backgroundColor, kFlowNewLine);
+  FlowPrint("", s.foregroundColor, s.backgroundColor, kFlowNewLine);
 }
 
 }  // namespace dm

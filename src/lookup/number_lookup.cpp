@@ -61,19 +61,19 @@ void PrintNumberLine(const NumberQuery& q, int16_t a, int16_t prefixHandle, int1
   const std::string field = ReadCityField(cityHandle, n, CitySeek::kByPosition);
   const std::string name = CityName(field);
 
-  FlowPrint(q.kind == 1 || q.kind == 3 ? "The prefix " : "The number ", normal, bg, 2);
-  FlowPrint(q.shown, emphasised, bg, 2);
-  FlowPrint(" is ", normal, bg, 2);
+  FlowPrint(q.kind == 1 || q.kind == 3 ? "The prefix " : "The number ", normal, bg, kFlowStay);
+  FlowPrint(q.shown, emphasised, bg, kFlowStay);
+  FlowPrint(" is ", normal, bg, kFlowStay);
   if (name.empty()) {
-    FlowPrint("NOT ASSIGNED", emphasised, bg, 2);
+    FlowPrint("NOT ASSIGNED", emphasised, bg, kFlowStay);
   } else {
-    FlowPrint("assigned to ", normal, bg, 2);
-    FlowPrint(name, emphasised, bg, 2);
+    FlowPrint("assigned to ", normal, bg, kFlowStay);
+    FlowPrint(name, emphasised, bg, kFlowStay);
   }
-  FlowPrint(" in the ", normal, bg, 2);
-  FlowPrint(q.kind <= 2 ? AreaCodeText(a) : q.areaText, emphasised, bg, 2);
-  FlowPrint(" area code", normal, bg, 2);
-  FlowPrint(name.empty() ? "" : CallClassText(field), emphasised, bg, 1);
+  FlowPrint(" in the ", normal, bg, kFlowStay);
+  FlowPrint(q.kind <= 2 ? AreaCodeText(a) : q.areaText, emphasised, bg, kFlowStay);
+  FlowPrint(" area code", normal, bg, kFlowStay);
+  FlowPrint(name.empty() ? "" : CallClassText(field), emphasised, bg, kFlowNewLine);
 }
 
 void ReportNumber(const std::string& word, int kind) {
@@ -97,7 +97,7 @@ void ReportNumber(const std::string& word, int kind) {
   DosClose(cityHandle);
   DosClose(prefixHandle);
   const Settings& s = settings();
-  FlowPrint("", s.foregroundColor, s.backgroundColor, 1);
+  FlowPrint("", s.foregroundColor, s.backgroundColor, kFlowNewLine);
 }
 
 void AnswerWord(const std::string& word) {

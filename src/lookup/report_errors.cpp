@@ -40,7 +40,7 @@ void PrintEcho(const std::string& text, int fg, int mode) {
   // stops on its row instead of the text carrying the cursor past it.
   size_t pos = 0;
   while (text.size() - pos > static_cast<size_t>(kColumns)) {
-    FlowPrint(text.substr(pos, kColumns), fg, bg, 2);
+    FlowPrint(text.substr(pos, kColumns), fg, bg, kFlowStay);
     pos += kColumns;
   }
   FlowPrint(text.substr(pos), fg, bg, mode);
@@ -48,9 +48,9 @@ void PrintEcho(const std::string& text, int fg, int mode) {
 
 void PrintErrorLine(const std::string& subject, const std::string& message) {
   const Settings& s = settings();
-  PrintEcho(subject + " - ERROR: ", s.highlightColor, 2);
-  FlowPrint(message, s.foregroundColor, s.backgroundColor, 1);
-  FlowPrint("", s.foregroundColor, s.backgroundColor, 1);
+  PrintEcho(subject + " - ERROR: ", s.highlightColor, kFlowStay);
+  FlowPrint(message, s.foregroundColor, s.backgroundColor, kFlowNewLine);
+  FlowPrint("", s.foregroundColor, s.backgroundColor, kFlowNewLine);
 }
 
 std::string OpenFailureText(const std::string& fileName, int16_t errorCode) {

@@ -28,7 +28,8 @@ void ListCities() {
   DosClose(handle);
 
   for (const std::string& field : fields) {
-    FlowPrint(UpperAZ(field), settings().foregroundColor, settings().backgroundColor, 3);
+    FlowPrint(UpperAZ(field), settings().foregroundColor, settings().backgroundColor,
+              kFlowColumnStop);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "screen/cell_writer.h"
 #include "screen/flow_printer.h"
 #include "screen/keyboard.h"
+#include "screen/keys.h"
 #include "screen/program_state.h"
 
 namespace dm {
@@ -44,11 +45,6 @@ constexpr std::array<ColorName, 16> kColorNames{{
 constexpr int kForeground = 1;
 constexpr int kBackground = 2;
 constexpr int kHighlight = 3;
-
-const std::string kRightKey("\0M", 2);
-const std::string kLeftKey("\0K", 2);
-const std::string kDownKey("\0P", 2);
-const std::string kUpKey("\0H", 2);
 
 // The screen's working state: a copy of the three values and the selection.
 struct ColorScreen {
@@ -143,9 +139,9 @@ void ChooseColors(int16_t& highlightColor, int16_t& foregroundColor, int16_t& ba
       ChangeCategory(s, 1);
     } else if (key == kUpKey) {
       ChangeCategory(s, -1);
-    } else if (key == "\x1b") {
+    } else if (key == kEscKey) {
       return;
-    } else if (key == "\r") {
+    } else if (key == kEnterKey) {
       break;
     }
   }

@@ -39,13 +39,13 @@ void Highlight(const std::string& text, int mode) {
   PrintEcho(text, settings().highlightColor, mode);
 }
 
-void EmptyLine() { Normal("", 1); }
+void EmptyLine() { Normal("", kFlowNewLine); }
 
 // The message of a refused reply or a failed file operation, then the key prompt.
 void Fail(const std::string& echo, const std::string& message) {
   EmptyLine();
-  Highlight(echo, 2);
-  Normal(message, 1);
+  Highlight(echo, kFlowStay);
+  Normal(message, kFlowNewLine);
   PressAnyKey();
 }
 
@@ -125,8 +125,8 @@ bool EditOnePrefix() {
   std::string currentName;
   if (!ReadCurrentCity(position, currentName)) return false;
   EmptyLine();
-  Normal("City currently assigned is: ", 2);
-  Highlight(currentName.empty() ? "UNASSIGNED" : currentName, 1);
+  Normal("City currently assigned is: ", kFlowStay);
+  Highlight(currentName.empty() ? "UNASSIGNED" : currentName, kFlowNewLine);
 
   const std::string cityReply = LineInput("Change to [CR skips]: ");
   if (cityReply.empty()) return false;
@@ -135,9 +135,9 @@ bool EditOnePrefix() {
   if (newCity == 0) return false;
   if (newCity == kNoCity) {
     EmptyLine();
-    Normal("The city of ", 2);
-    Highlight(newName, 2);
-    Normal(" is not supported by DIALMAP!", 1);
+    Normal("The city of ", kFlowStay);
+    Highlight(newName, kFlowStay);
+    Normal(" is not supported by DIALMAP!", kFlowNewLine);
     PressAnyKey();
     return false;
   }
@@ -148,12 +148,12 @@ bool EditOnePrefix() {
     return false;
   }
   EmptyLine();
-  Normal("Area code ", 2);
-  Highlight(areaText, 2);
-  Normal(", prefix code ", 2);
-  Highlight(prefixText, 2);
-  Normal(" now assigned to ", 2);
-  Highlight(newName, 1);
+  Normal("Area code ", kFlowStay);
+  Highlight(areaText, kFlowStay);
+  Normal(", prefix code ", kFlowStay);
+  Highlight(prefixText, kFlowStay);
+  Normal(" now assigned to ", kFlowStay);
+  Highlight(newName, kFlowNewLine);
 
   return UpperAZ(LineInput("Edit another [N]? ")) == "Y";
 }

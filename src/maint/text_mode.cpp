@@ -16,7 +16,7 @@
 namespace dm {
 namespace {
 
-void PrintLine(const std::string& text, int fg, int mode = 1) {
+void PrintLine(const std::string& text, int fg, int mode = kFlowNewLine) {
   FlowPrint(text, fg, settings().backgroundColor, mode);
 }
 
@@ -61,7 +61,7 @@ void ChooseTextMode(int16_t& screenLines) {
     rows = 50;
   } else {
     PrintLine("", fg);
-    PrintEcho(answer, settings().highlightColor, 2);
+    PrintEcho(answer, settings().highlightColor, kFlowStay);
     PrintLine(" is not a valid choice!", fg);
     PressAnyKey();
     return;

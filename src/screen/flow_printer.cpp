@@ -63,7 +63,7 @@ void FlowPrint(const std::string& text, int fg, int bg, int mode) {
     row = lines;
   }
 
-  if (mode == 1) {
+  if (mode == kFlowNewLine) {
     row++;
     if (row == lines + 1) {
       row = lines;
@@ -71,9 +71,9 @@ void FlowPrint(const std::string& text, int fg, int bg, int mode) {
     }
     col = 1;
     PlaceCursor(static_cast<int>(row), static_cast<int>(col));
-  } else if (mode == 2) {
+  } else if (mode == kFlowStay) {
     PlaceCursor(static_cast<int>(row), static_cast<int>(col));
-  } else if (mode == 3) {
+  } else if (mode == kFlowColumnStop) {
     if (col < 27) col = 27;
     if (col > 27 && col < 55) col = 55;
     if (col > 55) {

@@ -34,20 +34,20 @@ std::string Blank() { return std::string(80, ' '); }
 class FlowPrinterTest : public testing::ScreenFixture {};
 
 TEST_F(FlowPrinterTest, NewLineWritesInTheCallsColoursAndPlacesTheConsoleCursor) {
-  FlowPrint("Hello", 15, 4, 1);
+  FlowPrint("Hello", 15, 4, kFlowNewLine);
   EXPECT_EQ(RowText(1).substr(0, 6), "Hello ");
   EXPECT_EQ(AttrAt(1, 1), 0x4F);
   EXPECT_EQ(AttrAt(1, 6), 0x17);
   ExpectFlow(2, 1);
   ExpectConsole(2, 1);
-  FlowPrint("", 7, 1, 1);  // an empty text makes an empty row
+  FlowPrint("", 7, 1, kFlowNewLine);  // an empty text makes an empty row
   ExpectFlow(3, 1);
   EXPECT_EQ(RowText(2), Blank());
 }
 
 TEST_F(FlowPrinterTest, StayRunsOnIntoTheNextRow) {
   At(5, 75);
-  FlowPrint("0123456789", 14, 1, 2);
+  FlowPrint("0123456789", 14, 1, kFlowStay);
   EXPECT_EQ(RowText(5).substr(74), "012345");
   EXPECT_EQ(RowText(6).substr(0, 5), "6789 ");
   ExpectFlow(6, 5);
@@ -81,14 +81,14 @@ TEST_F(FlowPrinterTest, ColumnStops) {
     At(4, c.startCol);
     con.cursorRow = 9;
     con.cursorCol = 9;
-    FlowPrint(Letters(c.length), 7, 1, 3);
+    FlowPrint(Letters(c.length), 7, 1, kFlowColumnStop);
     ExpectFlow(c.wantRow, c.wantCol);
     ExpectConsole(9, 9);  // mode 3 never moves the console cursor
   }
 }
 
 TEST_F(FlowPrinterTest, ColumnStopsPutThreeEntriesOnARow) {
-  for (int i = 0; i < 4; i++) FlowPrint(Letters(16), 7, 1, 3);
+  for (int i = 0; i < 4; i++) FlowPrint(Letters(16), 7, 1, kFlowColumnStop);
   EXPECT_EQ(RowText(1), Letters(16) + std::string(10, ' ') + Letters(16) + std::string(12, ' ') +
                             Letters(16) + std::string(10, ' '));
   EXPECT_EQ(RowText(2).substr(0, 17), Letters(16) + " ");
@@ -99,7 +99,7 @@ TEST_F(FlowPrinterTest, PageStopsOnRow24WithThePromptAndClears) {
   con.recordOnKey = true;
   con.Type("x");
   At(23, 1);
-  FlowPrint("last line", 15, 4, 1);
+  FlowPrint("last line", 15, 4, kFlowNewLine);
   ASSERT_EQ(con.frames.size(), 1u);  // the screen as the key was taken
   const VideoMemory after = program().video;
   program().video = con.frames[0];
@@ -110,14 +110,14 @@ TEST_F(FlowPrinterTest, PageStopsOnRow24WithThePromptAndClears) {
   EXPECT_EQ(RowText(25).substr(0, 27), std::string(27, ' '));
 
   program().video = after;
-  FlowPrint("again", 7, 1, 2);  // lands on the new page
+  FlowPrint("again", 7, 1, kFlowStay);  // lands on the new page
   EXPECT_EQ(RowText(1).substr(0, 6), "again ");
 }
 
 TEST_F(FlowPrinterTest, AfterThePageStopTheScreenIsBlankAndTheFlowCursorAtTheTop) {
   con.Type("x");
   At(23, 1);
-  FlowPrint("last line", 15, 4, 1);
+  FlowPrint("last line", 15, 4, kFlowNewLine);
   for (int r = 1; r <= 25; r++) EXPECT_EQ(RowText(r), Blank()) << r;
   EXPECT_EQ(AttrAt(23, 1), 0x17);
   ExpectFlow(1, 1);
@@ -128,7 +128,7 @@ TEST_F(FlowPrinterTest, AfterThePageStopTheScreenIsBlankAndTheFlowCursorAtTheTop
 TEST_F(FlowPrinterTest, AWaitingKeyEndsThePageStopAtOnce) {
   con.AddKeys({std::string("\0H", 2)});  // an extended key ends it too
   At(23, 1);
-  FlowPrint("x", 7, 1, 1);
+  FlowPrint("x", 7, 1, kFlowNewLine);
   EXPECT_EQ(con.waits, 0);
   EXPECT_TRUE(con.frames.empty());  // no wait, no frame
   EXPECT_TRUE(con.keys.empty());
@@ -138,7 +138,7 @@ TEST_F(FlowPrinterTest, AWaitingKeyEndsThePageStopAtOnce) {
 TEST_F(FlowPrinterTest, TheWaitPresentsTheScreenBeforeBlocking) {
   con.AddKeys({"", "", " "});  // the key comes after two empty polls
   At(23, 1);
-  FlowPrint("shown", 7, 1, 1);
+  FlowPrint("shown", 7, 1, kFlowNewLine);
   EXPECT_EQ(con.waits, 2);
   ASSERT_EQ(con.frames.size(), 2u);
   program().video = con.frames[0];
@@ -155,7 +155,7 @@ TEST_F(FlowPrinterTest, RowsPerPage) {
     con.Type("k");
     int printed = 0;
     while (con.keysTaken == 0 && printed < 100) {
-      FlowPrint("line", 7, 1, 1);
+      FlowPrint("line", 7, 1, kFlowNewLine);
       printed++;
     }
     EXPECT_EQ(printed, c.perPage) << c.lines;
@@ -166,7 +166,7 @@ TEST_F(FlowPrinterTest, RowsPerPage) {
 TEST_F(FlowPrinterTest, APromptEndingOnRow24StopsThePage) {
   con.Type("k");
   At(23, 70);
-  FlowPrint("Enter a number: ", 7, 1, 2);
+  FlowPrint("Enter a number: ", 7, 1, kFlowStay);
   EXPECT_EQ(con.keysTaken, 1);
   ExpectFlow(1, 1);
 }
@@ -175,7 +175,7 @@ TEST_F(FlowPrinterTest, JumpingOverRow24StillStopsThePage) {
   At(23, 75);
   con.recordOnKey = true;
   con.Type("x");
-  FlowPrint(Letters(90), 7, 1, 2);  // rows 23 to 25
+  FlowPrint(Letters(90), 7, 1, kFlowStay);  // rows 23 to 25
   ASSERT_EQ(con.frames.size(), 1u);
   const VideoMemory& page = con.frames[0];
   std::string row25;
@@ -190,7 +190,7 @@ TEST_F(FlowPrinterTest, AnEightyColumnLineOnRow23StopsThePage) {
   // The text fills row 23 to column 80, so the line end moves the cursor two rows.
   At(23, 1);
   con.Type("x");
-  FlowPrint(Letters(80), 7, 1, 1);
+  FlowPrint(Letters(80), 7, 1, kFlowNewLine);
   EXPECT_EQ(con.keysTaken, 1);
   ExpectFlow(1, 1);
 }
@@ -199,7 +199,7 @@ TEST_F(FlowPrinterTest, NewLineOnTheLastRowScrollsOneRow) {
   PutText("top row", 1, 1, 0x4E);
   PutText("row two", 2, 1, 0x17);
   At(25, 1);
-  FlowPrint("bottom", 7, 1, 1);
+  FlowPrint("bottom", 7, 1, kFlowNewLine);
   EXPECT_EQ(RowText(1).substr(0, 7), "row two");
   EXPECT_EQ(RowText(24).substr(0, 6), "bottom");
   EXPECT_EQ(RowText(25), Blank());
@@ -212,7 +212,7 @@ TEST_F(FlowPrinterTest, NewLineOnTheLastRowScrollsOneRow) {
 
 TEST_F(FlowPrinterTest, ATextPassingColumn80TwiceKeepsItsEnd) {
   At(2, 1);
-  FlowPrint(Letters(200), 7, 1, 2);
+  FlowPrint(Letters(200), 7, 1, kFlowStay);
   EXPECT_EQ(RowText(4).substr(0, 41), Letters(200).substr(160) + " ");
   ExpectFlow(4, 41);
   ExpectConsole(4, 41);
@@ -234,7 +234,7 @@ TEST_F(FlowPrinterTest, ATextEndingBelowTheLastRowScrollsItIntoView) {
 
 TEST_F(FlowPrinterTest, ATextEndingAtColumn80OfTheLastRowLeavesAFreshRow) {
   At(25, 71);
-  FlowPrint(Letters(10), 7, 1, 2);
+  FlowPrint(Letters(10), 7, 1, kFlowStay);
   EXPECT_EQ(RowText(24).substr(70), Letters(10));
   EXPECT_EQ(RowText(25), Blank());
   ExpectFlow(25, 1);
@@ -244,7 +244,7 @@ TEST_F(FlowPrinterTest, ATextEndingAtColumn80OfTheLastRowLeavesAFreshRow) {
 
 TEST_F(FlowPrinterTest, AColumnStopPastTheLastRowScrolls) {
   At(25, 60);
-  FlowPrint("abc", 7, 1, 3);
+  FlowPrint("abc", 7, 1, kFlowColumnStop);
   EXPECT_EQ(RowText(24).substr(59, 3), "abc");
   ExpectFlow(25, 1);
   ExpectBelowUntouched(25);
@@ -255,7 +255,7 @@ TEST_F(FlowPrinterTest, ATextLongerThanTheScreenShowsItsEndThenStopsThePage) {
   const std::string text = Letters(4000);
   con.recordOnKey = true;
   con.Type("x");
-  FlowPrint(text, 7, 1, 1);
+  FlowPrint(text, 7, 1, kFlowNewLine);
   // 4000 cells from (1, 1) end at column 80 of row 50: the text is shown with
   // its end on the last row, then the full last row and the line end each
   // move the screen up one row, as they do anywhere on the screen; the call
@@ -277,14 +277,14 @@ TEST_F(FlowPrinterTest, ATextLongerThanTheScreenShowsItsEndThenStopsThePage) {
 
 TEST_F(FlowPrinterTest, AFlowCursorOffTheScreenStartsOnItsEdge) {
   At(40, 5);  // e.g. left from a screen with more rows
-  FlowPrint("x", 7, 1, 2);
+  FlowPrint("x", 7, 1, kFlowStay);
   EXPECT_EQ(RowText(25).substr(4, 2), "x ");
   ExpectFlow(25, 6);
   ExpectBelowUntouched(25);
 }
 
 TEST_F(FlowPrinterTest, PressAnyKeyLeavesTheScreenAndCursors) {
-  FlowPrint("report", 7, 1, 1);
+  FlowPrint("report", 7, 1, kFlowNewLine);
   con.cursorRow = 5;
   con.Type("q");
   PressAnyKey();

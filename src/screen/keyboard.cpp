@@ -7,6 +7,7 @@
 
 #include "screen/cell_writer.h"
 #include "screen/flow_printer.h"
+#include "screen/keys.h"
 #include "screen/program_state.h"
 
 namespace dm {
@@ -25,7 +26,7 @@ std::string WaitForKey() {
 
 std::string LineInput(const std::string& prompt) {
   Settings& s = settings();
-  FlowPrint(prompt, s.foregroundColor, s.backgroundColor, 2);
+  FlowPrint(prompt, s.foregroundColor, s.backgroundColor, kFlowStay);
 
   Program& p = program();
   const int lines = std::clamp<int>(s.screenLines, 1, kMaxRows);
@@ -44,8 +45,8 @@ std::string LineInput(const std::string& prompt) {
     const std::string key = WaitForKey();
     if (key.size() != 1) continue;  // extended keys are ignored
     const auto code = static_cast<unsigned char>(key[0]);
-    if (code == 27) return "";
-    if (code == 13) {
+    if (code == kEscCode) return "";
+    if (code == kEnterCode) {
       p.cursorCol = 1;
       if (row < lines) {
         p.cursorRow = static_cast<int16_t>(row + 1);
@@ -59,7 +60,7 @@ std::string LineInput(const std::string& prompt) {
       }
       return text;
     }
-    if (code == 8) {
+    if (code == kBackspaceCode) {
       if (full) {
         full = false;  // the last cell is erased; the position stays on it
       } else if (row == startRow && col == startCol) {

@@ -12,13 +12,15 @@
 
 #include "screen/consoles.h"
 #include "screen/cp437.h"
+#include "screen/exit_status.h"
+#include "screen/keys.h"
 #include "screen/program_state.h"
 
 namespace dm {
 namespace {
 
-// Writes all of `text`. A closed pipe (| head) ends the run quietly with
-// status 0; any other failure would lose the answers, so it ends with 1.
+// Writes all of `text`. A closed pipe (| head) ends the run quietly as a
+// success; any other failure would lose the answers, so it ends as a failure.
 void WriteAll(int fd, const std::string& text) {
   size_t done = 0;
   while (done < text.size()) {
@@ -28,11 +30,11 @@ void WriteAll(int fd, const std::string& text) {
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && errno == EPIPE) {
-      _exit(0);
+      EndProgram(ExitStatus::kOk);
     } else {
       const char* why = n < 0 ? std::strerror(errno) : "nothing written";
       std::fprintf(stderr, "dialmap: cannot write the output: %s\n", why);
-      _exit(1);
+      EndProgram(ExitStatus::kFailure);
     }
   }
 }
@@ -59,7 +61,7 @@ class PlainConsole : public Console {
   // wait is answered with Enter.
   std::string PollKey() override {
     WriteAll(fd_, PlainPage(program().video));
-    return "\r";
+    return std::string(kEnterKey);
   }
   void WaitForInput() override {}
   void Shutdown() override {}

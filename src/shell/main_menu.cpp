@@ -15,6 +15,7 @@
 #include "screen/cell_writer.h"
 #include "screen/flow_printer.h"
 #include "screen/keyboard.h"
+#include "screen/keys.h"
 #include "screen/program_state.h"
 #include "shell/startup.h"
 
@@ -54,7 +55,7 @@ void DrawMenu(int lines) {
 // The empty line the number and city searches print after their prompt.
 void EmptyLine() {
   const Settings& s = settings();
-  FlowPrint("", s.foregroundColor, s.backgroundColor, 1);
+  FlowPrint("", s.foregroundColor, s.backgroundColor, kFlowNewLine);
 }
 
 }  // namespace
@@ -74,7 +75,7 @@ bool MenuLoop() {
   while (true) {
     key = WaitForKey();
     int n = TextToInt(key);
-    if ((n >= 1 && n <= 9) || key == "\x1b") break;
+    if ((n >= 1 && n <= 9) || key == kEscKey) break;
   }
   ClearScreen();
 
@@ -108,7 +109,7 @@ bool MenuLoop() {
     PressAnyKey();
   } else if (key == "7") {
     EditPrefixes();
-  } else if (key == "9" || key == "\x1b") {
+  } else if (key == "9" || key == kEscKey) {
     return false;
   }
   return true;

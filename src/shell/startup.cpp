@@ -9,6 +9,7 @@
 #include "lookup/number_lookup.h"
 #include "lookup/report_errors.h"
 #include "screen/cell_writer.h"
+#include "screen/exit_status.h"
 #include "screen/flow_printer.h"
 #include "screen/program_state.h"
 #include "screen/screen_state.h"
@@ -47,9 +48,9 @@ void AnswerWord(const std::string& word) {
 
 void BatchRun(const std::string& commandTail) {
   const Settings& s = settings();
-  FlowPrint(std::string(kTitle) + "  ", s.highlightColor, s.backgroundColor, 2);
-  FlowPrint(kCreditLine, s.foregroundColor, s.backgroundColor, 1);
-  FlowPrint("", s.foregroundColor, s.backgroundColor, 1);
+  FlowPrint(std::string(kTitle) + "  ", s.highlightColor, s.backgroundColor, kFlowStay);
+  FlowPrint(kCreditLine, s.foregroundColor, s.backgroundColor, kFlowNewLine);
+  FlowPrint("", s.foregroundColor, s.backgroundColor, kFlowNewLine);
 
   ForEachWord(commandTail, AnswerWord);
   PressAnyKey();
@@ -76,7 +77,7 @@ int RunProgram(const std::string& commandTail) {
     BatchRun(commandTail);
   }
   ExitProgram();
-  return 0;
+  return ExitCode(ExitStatus::kOk);
 }
 
 }  // namespace dm
