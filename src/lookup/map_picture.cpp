@@ -1,0 +1,189 @@
+// The two forms of the area-code picture, laid out from the ink of each prefix.
+#include "lookup/map_picture.h"
+
+#include <algorithm>
+
+#include "screen/cp437.h"
+
+namespace dm {
+namespace {
+
+constexpr uint8_t kLeftHalf = 0xDD;   // the left-half block
+constexpr uint8_t kRightHalf = 0xDE;  // the right-half block
+constexpr int kLabelWidth = 4;        // "2xx "
+constexpr int kColourColumns = 50;    // two prefixes a cell
+constexpr int kPlainColumns = 50;     // one prefix a character, two lines a hundred
+
+// The ANSI colour index of each ink; -1 the terminal's default. Normal, not
+// bright, colours for the classes: they stay visible on black and on white.
+int AnsiIndex(MapInk ink, int highlightColor) {
+  // PC colour order to ANSI order (PC 1 blue is ANSI 4, PC 4 red is ANSI 1, ...).
+  static constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  switch (ink) {
+    case MapInk::kDefault:
+      return -1;
+    case MapInk::kDim:
+      return 8;  // grey: between black and white themes, plainly "less"
+    case MapInk::kLocal:
+      return 2;  // green
+    case MapInk::kZone2:
+      return 6;  // cyan
+    case MapInk::kToll:
+      return 3;  // yellow (brown on some palettes)
+    case MapInk::kLd:
+      return 5;  // magenta: unlike red, told apart from green without red-green sight
+    case MapInk::kOwn: {
+      const int pc = ((highlightColor % 16) + 16) % 16;
+      return kPcToAnsi[pc % 8] + (pc >= 8 ? 8 : 0);
+    }
+  }
+  return -1;
+}
+
+std::string SgrFg(int ansi) {
+  if (ansi < 0) return "39";
+  return std::to_string(ansi < 8 ? 30 + ansi : 90 + ansi - 8);
+}
+
+std::string SgrBg(int ansi) {
+  if (ansi < 0) return "49";
+  return std::to_string(ansi < 8 ? 40 + ansi : 100 + ansi - 8);
+}
+
+MapRow TextRow(const std::string& text) {
+  MapRow row;
+  for (char c : text) row.push_back({static_cast<uint8_t>(c), MapInk::kDefault, MapInk::kDefault});
+  return row;
+}
+
+void Append(MapRow& row, const MapRow& more) { row.insert(row.end(), more.begin(), more.end()); }
+
+std::string HundredLabel(int hundred) { return std::to_string(hundred) + "xx "; }
+
+// The counts of the legend: "LABEL 123" for each entry, in order.
+std::string LegendText(const MapPicture& picture, const MapLegendEntry& entry) {
+  return entry.label + " " + std::to_string(CountInk(picture, entry.ink));
+}
+
+}  // namespace
+
+MapInk InkOf(const MapPicture& picture, int prefix) {
+  if (prefix < kMapFirstPrefix || prefix >= kMapFirstPrefix + kMapPrefixes) return MapInk::kDefault;
+  return picture.inks[prefix - kMapFirstPrefix];
+}
+
+int CountInk(const MapPicture& picture, MapInk ink) {
+  return static_cast<int>(std::count(picture.inks.begin(), picture.inks.end(), ink));
+}
+
+char PlainMark(MapInk ink) {
+  switch (ink) {
+    case MapInk::kDefault:
+      return ' ';
+    case MapInk::kDim:
+      return '.';
+    case MapInk::kLocal:
+      return 'L';
+    case MapInk::kZone2:
+      return '2';
+    case MapInk::kToll:
+      return 'T';
+    case MapInk::kLd:
+      return 'D';
+    case MapInk::kOwn:
+      return '*';
+  }
+  return ' ';
+}
+
+std::vector<MapRow> ColourMapRows(const MapPicture& picture) {
+  std::vector<MapRow> rows;
+  rows.push_back(TextRow(picture.title));
+
+  // A ruler mark over every tenth prefix: five cells apart.
+  std::string ruler(kLabelWidth, ' ');
+  for (int tens = 0; tens < 10; tens++)
+    ruler += (tens == 0 ? "00" : std::to_string(tens * 10)) + "   ";
+  rows.push_back(TextRow(ruler.substr(0, ruler.find_last_not_of(' ') + 1)));
+
+  for (int hundred = 2; hundred <= 9; hundred++) {
+    MapRow row = TextRow(HundredLabel(hundred));
+    for (int cell = 0; cell < kColourColumns; cell++) {
+      const int even = hundred * 100 + 2 * cell;
+      const MapInk left = InkOf(picture, even);
+      const MapInk right = InkOf(picture, even + 1);
+      // Prefix 200 is no prefix: its half stays in the terminal's own
+      // background, which only the right-half block over it can leave bare.
+      if (left == MapInk::kDefault) {
+        row.push_back({kRightHalf, right, MapInk::kDefault});
+      } else {
+        row.push_back({kLeftHalf, left, right});
+      }
+    }
+    rows.push_back(row);
+  }
+
+  rows.push_back({});
+  MapRow legend;
+  for (const MapLegendEntry& entry : picture.legend) {
+    if (!legend.empty()) Append(legend, TextRow("   "));
+    legend.push_back({' ', entry.ink, entry.ink});
+    legend.push_back({' ', entry.ink, entry.ink});
+    Append(legend, TextRow(" " + LegendText(picture, entry)));
+  }
+  rows.push_back(legend);
+  return rows;
+}
+
+std::string EncodeMapRow(const MapRow& row, int highlightColor) {
+  std::string out;
+  int fg = -1;
+  int bg = -1;
+  for (const MapCell& cell : row) {
+    const int cellFg = AnsiIndex(cell.fg, highlightColor);
+    const int cellBg = AnsiIndex(cell.bg, highlightColor);
+    if (cellFg != fg || cellBg != bg) {
+      out += "\x1b[" + SgrFg(cellFg) + ";" + SgrBg(cellBg) + "m";
+      fg = cellFg;
+      bg = cellBg;
+    }
+    AppendUtf8(out, Cp437ToUnicode(cell.glyph));
+  }
+  // Back to the default colours before the line ends, so that no colour
+  // spills into the rest of the row or the next one.
+  if (fg != -1 || bg != -1) out += "\x1b[0m";
+  return out;
+}
+
+std::vector<std::string> PlainMapLines(const MapPicture& picture) {
+  std::vector<std::string> lines;
+  lines.push_back(picture.title);
+  // Every tenth prefix of the first line of a hundred, and of the second.
+  std::string ruler(kLabelWidth, ' ');
+  for (int tens = 0; tens < 5; tens++) {
+    ruler += (tens == 0 ? "00" : std::to_string(tens * 10)) + "/" + std::to_string(tens * 10 + 50);
+    if (tens < 4) ruler += "     ";
+  }
+  lines.push_back(ruler);
+
+  for (int hundred = 2; hundred <= 9; hundred++) {
+    for (int half = 0; half < 2; half++) {
+      std::string line = half == 0 ? HundredLabel(hundred) : std::string(kLabelWidth, ' ');
+      for (int i = 0; i < kPlainColumns; i++) {
+        line += PlainMark(InkOf(picture, hundred * 100 + half * 50 + i));
+      }
+      lines.push_back(line);
+    }
+  }
+
+  lines.emplace_back();
+  std::string legend;
+  for (const MapLegendEntry& entry : picture.legend) {
+    if (!legend.empty()) legend += "   ";
+    legend += std::string(1, PlainMark(entry.ink)) + " " + LegendText(picture, entry);
+  }
+  lines.push_back(legend);
+  return lines;
+}
+
+}  // namespace dm
