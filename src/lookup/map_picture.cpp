@@ -65,7 +65,45 @@ std::string LegendText(const MapPicture& picture, const MapLegendEntry& entry) {
   return entry.label + " " + std::to_string(CountInk(picture, entry.ink));
 }
 
+MapInk InkOfClass(CallClass callClass) {
+  switch (callClass) {
+    case CallClass::kNone:
+      return MapInk::kDim;
+    case CallClass::kLocal:
+      return MapInk::kLocal;
+    case CallClass::kZone2:
+      return MapInk::kZone2;
+    case CallClass::kToll:
+      return MapInk::kToll;
+    case CallClass::kLongDistance:
+      return MapInk::kLd;
+  }
+  return MapInk::kDim;
+}
+
 }  // namespace
+
+MapPicture AreaMapPicture(const std::string& areaText,
+                          const std::array<CallClass, kMapPrefixes>& classes) {
+  MapPicture picture;
+  picture.title = "AREA CODE " + areaText;
+  for (int i = 0; i < kMapPrefixes; i++) picture.inks[i] = InkOfClass(classes[i]);
+  picture.legend = {{MapInk::kLocal, "LOCAL"},
+                    {MapInk::kZone2, "ZONE2"},
+                    {MapInk::kToll, "TOLL"},
+                    {MapInk::kLd, "LD"},
+                    {MapInk::kDim, "NOT ASSIGNED"}};
+  return picture;
+}
+
+MapPicture CityMapPicture(const std::string& title, const std::string& cityName,
+                          const std::array<bool, kMapPrefixes>& own) {
+  MapPicture picture;
+  picture.title = title;
+  for (int i = 0; i < kMapPrefixes; i++) picture.inks[i] = own[i] ? MapInk::kOwn : MapInk::kDim;
+  picture.legend = {{MapInk::kOwn, cityName}, {MapInk::kDim, "OTHER PREFIXES"}};
+  return picture;
+}
 
 MapInk InkOf(const MapPicture& picture, int prefix) {
   if (prefix < kMapFirstPrefix || prefix >= kMapFirstPrefix + kMapPrefixes) return MapInk::kDefault;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "data/reference_tables.h"
+
 namespace dm {
 
 constexpr int kMapFirstPrefix = 201;
@@ -37,6 +39,14 @@ struct MapCell {
   MapInk bg = MapInk::kDefault;
 };
 using MapRow = std::vector<MapCell>;
+
+// The picture of an area code from the call class of each prefix's city
+// (kNone: not assigned), titled "AREA CODE " and areaText.
+MapPicture AreaMapPicture(const std::string& areaText,
+                          const std::array<CallClass, kMapPrefixes>& classes);
+// The picture of a city's area code: its own prefixes marked, the others dim.
+MapPicture CityMapPicture(const std::string& title, const std::string& cityName,
+                          const std::array<bool, kMapPrefixes>& own);
 
 // The ink of prefix p (201..999) in the picture.
 MapInk InkOf(const MapPicture& picture, int prefix);

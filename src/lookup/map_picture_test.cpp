@@ -156,5 +156,35 @@ TEST(MapPictureTest, OwnPrefixesInTheHighlightColour) {
   }
 }
 
+TEST(MapPictureTest, AreaPictureInksAndLegendFromTheCallClasses) {
+  std::array<CallClass, kMapPrefixes> classes{};  // all kNone: not assigned
+  classes[201 - 201] = CallClass::kLocal;
+  classes[202 - 201] = CallClass::kZone2;
+  classes[555 - 201] = CallClass::kToll;
+  classes[556 - 201] = CallClass::kToll;
+  classes[999 - 201] = CallClass::kLongDistance;
+  const MapPicture picture = AreaMapPicture("818", classes);
+  EXPECT_EQ(picture.title, "AREA CODE 818");
+  EXPECT_EQ(InkOf(picture, 201), MapInk::kLocal);
+  EXPECT_EQ(InkOf(picture, 202), MapInk::kZone2);
+  EXPECT_EQ(InkOf(picture, 203), MapInk::kDim);
+  EXPECT_EQ(InkOf(picture, 556), MapInk::kToll);
+  EXPECT_EQ(InkOf(picture, 999), MapInk::kLd);
+  EXPECT_EQ(PlainMapLines(picture).back(),
+            "L LOCAL 1   2 ZONE2 1   T TOLL 2   D LD 1   . NOT ASSIGNED 794");
+}
+
+TEST(MapPictureTest, CityPictureMarksItsOwnPrefixes) {
+  std::array<bool, kMapPrefixes> own{};
+  own[210 - 201] = true;
+  own[211 - 201] = true;
+  const MapPicture picture = CityMapPicture("BURBANK (818 area code) (LOCAL)", "BURBANK", own);
+  const std::vector<std::string> lines = PlainMapLines(picture);
+  EXPECT_EQ(lines[0], "BURBANK (818 area code) (LOCAL)");
+  EXPECT_EQ(lines[2], "2xx  .........**" + std::string(38, '.'));
+  EXPECT_EQ(lines.back(), "* BURBANK 2   . OTHER PREFIXES 797");
+  EXPECT_EQ(ColourMapRows(picture)[2][4 + 5].fg, MapInk::kOwn);
+}
+
 }  // namespace
 }  // namespace dm
