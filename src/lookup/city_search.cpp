@@ -1,0 +1,41 @@
+// The city search reads the whole city file in one go, as the list of cities
+// does, and closes it before it matches.
+#include "lookup/city_search.h"
+
+#include <algorithm>
+
+#include "data/city_file.h"
+#include "data/file_routines.h"
+#include "data/prefix_file.h"
+#include "lookup/report_errors.h"
+
+namespace dm {
+
+bool SearchCities(const std::string& text, std::vector<CityEntry>& found, std::string& failure) {
+  found.clear();
+  int16_t handle = 0;
+  int16_t error = 0;
+  DosOpen(kCityFileName, kAccessRead, kShareDenyWrite, handle, error);
+  if (error != 0) {
+    failure = OpenFailureText("DMCITY.DAT", error);
+    return false;
+  }
+  const auto fields = ReadAllCityFields(handle);
+  DosClose(handle);
+
+  std::string wanted = UpperAZ(text);
+  std::replace(wanted.begin(), wanted.end(), '_', ' ');
+  for (size_t i = 0; i < fields.size(); i++) {
+    const std::string name = CityName(fields[i]);
+    if (name.empty() || name.find(wanted) == std::string::npos) continue;
+    CityEntry entry;
+    entry.number = static_cast<int16_t>(i + 1);
+    entry.name = name;
+    entry.areaCode = AreaCodeText(AreaCodeIndex(CityAreaCode(entry.number)));
+    entry.callClass = CallClassOf(fields[i]);
+    found.push_back(entry);
+  }
+  return true;
+}
+
+}  // namespace dm
