@@ -1,6 +1,6 @@
 // The one seam between the program and the display it runs on. Everything
 // that touches a real terminal sits behind this interface: the terminal
-// console (curses), the plain console (batch output to a pipe or file) and
+// console (terminfo), the plain console (batch output to a pipe or file) and
 // the scripted console of the tests.
 #pragma once
 

@@ -1,5 +1,5 @@
-// Signals of the terminal console. Handlers never touch curses: the ones
-// that ask for an orderly reaction (SIGINT, SIGTERM, SIGHUP, SIGWINCH,
+// Signals of the terminal console. Handlers only do what is
+// async-signal-safe: the ones that ask for an orderly reaction (SIGINT, SIGTERM, SIGHUP, SIGWINCH,
 // SIGTSTP, SIGCONT) write their number into a self-pipe that the console
 // polls; the fatal ones (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) give the
 // terminal back with async-signal-safe calls and re-raise.
@@ -12,8 +12,7 @@
 
 namespace dm {
 
-// Installs the handlers (before curses starts, so that curses keeps its own
-// off). `saved` is restored on `ttyFd` and `leave` is written to it on a fatal
+// Installs the handlers. `saved` is restored on `ttyFd` and `leave` is written to it on a fatal
 // signal. A signal the caller's parent set to be ignored stays ignored.
 // Returns false with a reason in `error`.
 bool InstallTerminalSignals(const termios& saved, int ttyFd, std::string& error);

@@ -1,0 +1,127 @@
+// The terminal console's input half: reading and decoding keys (a lone Esc
+// after the Esc delay), holding them while the too-small notice shows, the
+// signals the self-pipe brings (resize, stop and continue, the ones that
+// end the run), and the way out.
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+
+#include "screen/terminal_console.h"
+#include "screen/terminal_console_signals.h"
+
+namespace dm {
+
+void TerminalConsole::AddKeys(std::vector<std::string>& batch) {
+  for (auto& key : batch) {
+    if (small_ && key == "\x03") Leave(128 + SIGINT);  // the way out while keys are held
+    keys_.push_back(std::move(key));
+  }
+  batch.clear();
+}
+
+// Reads what the terminal has sent, without blocking.
+void TerminalConsole::ReadInput() {
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  std::vector<std::string> batch;
+  while (poll(&p, 1, 0) > 0) {
+    if (p.revents & POLLNVAL) Leave(1);
+    char buf[4096];
+    const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+    if (n > 0) {
+      failedReads_ = 0;
+      lastByte_ = Clock::now();
+      decoder_.Feed(std::string_view(buf, static_cast<size_t>(n)), batch);
+      AddKeys(batch);
+      if (static_cast<size_t>(n) < sizeof buf) break;
+      continue;
+    }
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) break;
+    // End of input or a read error: the terminal is going or gone.
+    if (++failedReads_ >= kReadsBeforeLost) Leave(1);
+    break;
+  }
+  if (failedReads_ >= kReadsBeforeLost) Leave(1);
+}
+
+int TerminalConsole::EscDelayLeftMs() const {
+  const auto waited =
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastByte_).count();
+  return escDelayMs_ - static_cast<int>(waited);
+}
+
+void TerminalConsole::FlushDecoderIfDue() {
+  if (!decoder_.Pending() || EscDelayLeftMs() > 0) return;
+  std::vector<std::string> batch;
+  decoder_.Flush(batch);
+  AddKeys(batch);
+}
+
+void TerminalConsole::HandleSignals() {
+  bool redraw = false;
+  for (int sig : TakeTerminalSignals()) {
+    switch (sig) {
+      case SIGWINCH:
+        redraw = true;
+        break;
+      case SIGCONT:
+        EnterRawMode();  // whoever stopped us may have changed the modes
+        repaintAll_ = redraw = true;
+        break;
+      case SIGTSTP:
+        Suspend();
+        redraw = true;
+        break;
+      default:  // SIGINT, SIGTERM, SIGHUP
+        Leave(128 + sig);
+    }
+  }
+  if (redraw) Show(true);
+}
+
+void TerminalConsole::Suspend() {
+  if (entered_) Send(modes_.leave);
+  entered_ = false;
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
+  StopForTstp();
+  // Continued: our modes again, and the enter sequence with the next frame.
+  EnterRawMode();
+  enterDue_ = true;
+  repaintAll_ = true;
+}
+
+std::string TerminalConsole::PollKey() {
+  if (!active_) return "";
+  HandleSignals();
+  ReadInput();
+  FlushDecoderIfDue();
+  if (small_ || keys_.empty()) return "";
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+void TerminalConsole::WaitForInput() {
+  if (!active_) return;
+  HandleSignals();
+  ReadInput();
+  FlushDecoderIfDue();
+  if (!small_ && !keys_.empty()) return;
+  int timeout = -1;  // no timer while idle: only a pending lone Esc has one
+  if (decoder_.Pending()) timeout = EscDelayLeftMs() > 0 ? EscDelayLeftMs() : 0;
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {TerminalSignalFd(), POLLIN, 0}};
+  const int ready = poll(fds, 2, timeout);
+  if (ready < 0) return;  // interrupted: the signal's byte is in the pipe
+  if (fds[1].revents) HandleSignals();
+  if (fds[0].revents) ReadInput();
+  FlushDecoderIfDue();
+}
+
+void TerminalConsole::Leave(int status) {
+  Shutdown();
+  std::exit(status);
+}
+
+}  // namespace dm
