@@ -9,11 +9,11 @@
 #include <cctype>
 
 #include "screen/cp437.h"
+#include "screen/keys.h"
 
 namespace dm {
 namespace {
 
-constexpr char kEsc = '\x1b';
 // A control sequence longer than this is not a key: it is skipped to its end.
 // The longest key sequence is far shorter ("ESC [ 24 ; 16 ~").
 constexpr size_t kMaxSequence = 32;
@@ -27,20 +27,28 @@ struct Scans {
 
 // PC scan codes of the named keys, plain and with Shift, Ctrl and Alt.
 constexpr std::array<Scans, kF1 + 12> kScans = {{
-    {0x48, 0x48, 0x8D, 0x98},                                                      // Up
-    {0x50, 0x50, 0x91, 0xA0},                                                      // Down
-    {0x4D, 0x4D, 0x74, 0x9D},                                                      // Right
-    {0x4B, 0x4B, 0x73, 0x9B},                                                      // Left
-    {0x47, 0x47, 0x77, 0x97},                                                      // Home
-    {0x4F, 0x4F, 0x75, 0x9F},                                                      // End
-    {0x49, 0x49, 0x84, 0x99},                                                      // Page Up
-    {0x51, 0x51, 0x76, 0xA1},                                                      // Page Down
-    {0x52, 0x52, 0x92, 0xA2},                                                      // Insert
-    {0x53, 0x53, 0x93, 0xA3},                                                      // Delete
-    {0x3B, 0x54, 0x5E, 0x68}, {0x3C, 0x55, 0x5F, 0x69}, {0x3D, 0x56, 0x60, 0x6A},  // F1-F3
-    {0x3E, 0x57, 0x61, 0x6B}, {0x3F, 0x58, 0x62, 0x6C}, {0x40, 0x59, 0x63, 0x6D},  // F4-F6
-    {0x41, 0x5A, 0x64, 0x6E}, {0x42, 0x5B, 0x65, 0x6F}, {0x43, 0x5C, 0x66, 0x70},  // F7-F9
-    {0x44, 0x5D, 0x67, 0x71}, {0x85, 0x87, 0x89, 0x8B}, {0x86, 0x88, 0x8A, 0x8C},  // F10-F12
+    {kScanUp, kScanUp, 0x8D, 0x98},
+    {kScanDown, kScanDown, 0x91, 0xA0},
+    {kScanRight, kScanRight, 0x74, 0x9D},
+    {kScanLeft, kScanLeft, 0x73, 0x9B},
+    {kScanHome, kScanHome, 0x77, 0x97},
+    {kScanEnd, kScanEnd, 0x75, 0x9F},
+    {kScanPageUp, kScanPageUp, 0x84, 0x99},
+    {kScanPageDown, kScanPageDown, 0x76, 0xA1},
+    {kScanInsert, kScanInsert, 0x92, 0xA2},
+    {kScanDelete, kScanDelete, 0x93, 0xA3},
+    {kScanF1, 0x54, 0x5E, 0x68},  // F1; F2-F9 follow in order
+    {kScanF1 + 1, 0x55, 0x5F, 0x69},
+    {kScanF1 + 2, 0x56, 0x60, 0x6A},
+    {kScanF1 + 3, 0x57, 0x61, 0x6B},
+    {kScanF1 + 4, 0x58, 0x62, 0x6C},
+    {kScanF1 + 5, 0x59, 0x63, 0x6D},
+    {kScanF1 + 6, 0x5A, 0x64, 0x6E},
+    {kScanF1 + 7, 0x5B, 0x65, 0x6F},
+    {kScanF1 + 8, 0x5C, 0x66, 0x70},
+    {kScanF10, 0x5D, 0x67, 0x71},
+    {kScanF11, 0x87, 0x89, 0x8B},
+    {kScanF12, 0x88, 0x8A, 0x8C},
 }};
 
 // Set-1 scan codes of the letter keys a..z, for Alt+letter.
@@ -166,7 +174,7 @@ bool CursorKey(char final, Named& key) {
 
 }  // namespace
 
-std::string ExtendedKey(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
+std::string ExtendedKey(int scan) { return std::string{kExtendedCode, static_cast<char>(scan)}; }
 
 void KeyDecoder::Feed(std::string_view bytes, std::vector<std::string>& keys) {
   held_.append(bytes);
@@ -181,7 +189,7 @@ void KeyDecoder::Feed(std::string_view bytes, std::vector<std::string>& keys) {
 
 void KeyDecoder::Flush(std::vector<std::string>& keys) {
   if (held_ == "\x1b") {
-    keys.emplace_back(1, kEsc);
+    keys.emplace_back(1, kEscCode);
   } else if (held_ == "\x1bO") {  // nothing followed: it was Alt+O
     keys.push_back(ExtendedKey(kLetterScans['o' - 'a']));
   }
@@ -197,13 +205,13 @@ size_t KeyDecoder::DecodeOne(std::string_view in, std::vector<std::string>& keys
     if (IsFinal(b)) return 1;
   }
   const auto u = static_cast<unsigned char>(b);
-  if (b == kEsc) return DecodeEscape(in, keys);
+  if (b == kEscCode) return DecodeEscape(in, keys);
   if (u >= 0x80) return DecodeText(in, keys);
   if (b == '\r' || b == '\n') {
-    keys.emplace_back("\r");
+    keys.emplace_back(1, kEnterCode);
   } else if (b == '\b' || b == 0x7F) {
-    keys.emplace_back("\b");
-  } else if (b != '\0') {  // NUL alone is not a key result
+    keys.emplace_back(1, kBackspaceCode);
+  } else if (b != kExtendedCode) {  // NUL alone is not a key result
     keys.emplace_back(1, b);
   }
   return 1;
@@ -227,7 +235,7 @@ size_t KeyDecoder::DecodeEscape(std::string_view in, std::vector<std::string>& k
     return 2;
   }
   // Esc itself; whatever came after it is a key of its own.
-  keys.emplace_back(1, kEsc);
+  keys.emplace_back(1, kEscCode);
   return 1;
 }
 
@@ -293,7 +301,7 @@ size_t KeyDecoder::DecodeSs3(std::string_view in, std::vector<std::string>& keys
   if (CursorKey(final, key)) {
     EmitNamed(key, modifier, keys);
   } else if (final == 'M') {
-    keys.emplace_back("\r");  // keypad Enter
+    keys.emplace_back(1, kEnterCode);  // keypad Enter
   } else if (final == 'X') {
     keys.emplace_back("=");
   } else if (final >= 'j' && final <= 'y') {

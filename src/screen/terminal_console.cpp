@@ -1,16 +1,6 @@
 // The terminal console's drawing half: taking the terminal and giving it
 // back, its size, the too-small notice, and the frames, each sent in one
 // write together with the enter sequence when that is due.
-//
-// Exit statuses of the program (also in the manual page):
-//   0        normal end
-//   1        a data file missing or unreadable, or the terminal lost (end of
-//            input, hang-up, read errors again and again), or batch output
-//            that could not be written
-//   2        usage error, no terminal for the interactive mode, or a terminal
-//            that cannot be driven (TERM unset or unknown)
-//   128 + N  ended by signal N (SIGINT 130, SIGTERM 143, SIGHUP 129); Ctrl+C
-//            while the too-small notice shows also ends with 130
 #include "screen/terminal_console.h"
 
 #include <langinfo.h>

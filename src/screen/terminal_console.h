@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "screen/console.h"
+#include "screen/exit_status.h"
 #include "screen/frame_encoder.h"
 #include "screen/key_decoder.h"
 #include "screen/terminal_caps.h"
@@ -71,7 +72,9 @@ class TerminalConsole : public Console {
   int EscDelayLeftMs() const;
   void HandleSignals();
   void Suspend();
-  [[noreturn]] void Leave(int status);
+  // Gives the terminal back and ends the process with `code` (exit_status.h).
+  [[noreturn]] void Leave(int code);
+  [[noreturn]] void Leave(ExitStatus status) { Leave(ExitCode(status)); }
 
   termios saved_{};
   bool active_ = false;

@@ -1,14 +1,17 @@
 // The terminal console's input half: reading and decoding keys (a lone Esc
 // after the Esc delay), holding them while the too-small notice shows, the
 // signals the self-pipe brings (resize, stop and continue, the ones that
-// end the run), and the way out.
+// end the run), and the way out: a lost terminal ends the run as a failure,
+// a signal that ends it with that signal's status (Ctrl+C while the notice
+// shows as SIGINT would).
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 
+#include "screen/exit_status.h"
+#include "screen/keys.h"
 #include "screen/terminal_console.h"
 #include "screen/terminal_console_signals.h"
 
@@ -16,7 +19,8 @@ namespace dm {
 
 void TerminalConsole::AddKeys(std::vector<std::string>& batch) {
   for (auto& key : batch) {
-    if (small_ && key == "\x03") Leave(128 + SIGINT);  // the way out while keys are held
+    // Ctrl+C is the way out while keys are held.
+    if (small_ && key.size() == 1 && key[0] == kCtrlCCode) Leave(SignalExitCode(SIGINT));
     keys_.push_back(std::move(key));
   }
   batch.clear();
@@ -27,7 +31,7 @@ void TerminalConsole::ReadInput() {
   pollfd p{STDIN_FILENO, POLLIN, 0};
   std::vector<std::string> batch;
   while (poll(&p, 1, 0) > 0) {
-    if (p.revents & POLLNVAL) Leave(1);
+    if (p.revents & POLLNVAL) Leave(ExitStatus::kFailure);
     char buf[4096];
     const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
     if (n > 0) {
@@ -40,10 +44,10 @@ void TerminalConsole::ReadInput() {
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) break;
     // End of input or a read error: the terminal is going or gone.
-    if (++failedReads_ >= kReadsBeforeLost) Leave(1);
+    if (++failedReads_ >= kReadsBeforeLost) Leave(ExitStatus::kFailure);
     break;
   }
-  if (failedReads_ >= kReadsBeforeLost) Leave(1);
+  if (failedReads_ >= kReadsBeforeLost) Leave(ExitStatus::kFailure);
 }
 
 int TerminalConsole::EscDelayLeftMs() const {
@@ -75,7 +79,7 @@ void TerminalConsole::HandleSignals() {
         redraw = true;
         break;
       default:  // SIGINT, SIGTERM, SIGHUP
-        Leave(128 + sig);
+        Leave(SignalExitCode(sig));
     }
   }
   if (redraw) Show(true);
@@ -119,9 +123,9 @@ void TerminalConsole::WaitForInput() {
   FlushDecoderIfDue();
 }
 
-void TerminalConsole::Leave(int status) {
+void TerminalConsole::Leave(int code) {
   Shutdown();
-  std::exit(status);
+  EndProgram(code);
 }
 
 }  // namespace dm
