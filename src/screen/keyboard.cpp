@@ -8,20 +8,45 @@
 #include "screen/cell_writer.h"
 #include "screen/flow_printer.h"
 #include "screen/keys.h"
+#include "screen/mouse.h"
 #include "screen/program_state.h"
 
 namespace dm {
 
-std::string ReadKey() { return console().PollKey(); }
+namespace {
 
-std::string WaitForKey() {
+// The next key, or a click when `click` is given; other clicks are passed over.
+std::string NextKey(std::optional<Click>* click) {
   while (true) {
-    std::string key = ReadKey();
-    if (!key.empty()) return key;
+    std::string key = console().PollKey();
+    Click at;
+    if (!IsClickKey(key, at.row, at.col)) return key;
+    if (click != nullptr) {
+      *click = at;
+      return "";
+    }
+  }
+}
+
+std::string WaitFor(std::optional<Click>* click) {
+  while (true) {
+    std::string key = NextKey(click);
+    if (!key.empty() || (click != nullptr && click->has_value())) return key;
     // Present only before blocking: typed-ahead keys cost no frame.
     console().Present(program().video);
     console().WaitForInput();
   }
+}
+
+}  // namespace
+
+std::string ReadKey() { return NextKey(nullptr); }
+
+std::string WaitForKey() { return WaitFor(nullptr); }
+
+std::string WaitForKeyOrClick(std::optional<Click>& click) {
+  click.reset();
+  return WaitFor(&click);
 }
 
 std::string LineInput(const std::string& prompt) {

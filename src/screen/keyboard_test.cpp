@@ -6,6 +6,7 @@
 #include <string>
 
 #include "screen/cell_writer.h"
+#include "screen/mouse.h"
 #include "screen/program_state.h"
 #include "support/screen_fixture.h"
 #include "support/scripted_console.h"
@@ -46,6 +47,19 @@ TEST_F(KeyboardTest, WaitForKeyPresentsOnlyBeforeBlocking) {
   ASSERT_EQ(con.frames.size(), 2u);
   EXPECT_EQ(con.frames[0].cells, program().video.cells);
   EXPECT_EQ(con.polls, 4);
+}
+
+TEST_F(KeyboardTest, AClickIsNoKeyExceptWhereClicksAreTaken) {
+  con.AddKeys({ClickKey(9, 30), "a", ClickKey(3, 4), "", "b"});
+  EXPECT_EQ(WaitForKey(), "a");  // a click at a page stop or in a field is passed over
+  std::optional<Click> click;
+  EXPECT_EQ(WaitForKeyOrClick(click), "");
+  ASSERT_TRUE(click.has_value());
+  EXPECT_EQ(click->row, 3);
+  EXPECT_EQ(click->col, 4);
+  EXPECT_EQ(WaitForKeyOrClick(click), "b");
+  EXPECT_FALSE(click.has_value());
+  EXPECT_EQ(con.waits, 1);
 }
 
 TEST_F(KeyboardTest, EnterReturnsTheTextAndMovesTheFlowCursorBelow) {
