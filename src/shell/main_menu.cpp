@@ -2,6 +2,7 @@
 #include "shell/main_menu.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "lookup/area_listing.h"
@@ -17,12 +18,14 @@
 #include "screen/keyboard.h"
 #include "screen/keys.h"
 #include "screen/program_state.h"
+#include "shell/session_rows.h"
 #include "shell/startup.h"
 
 namespace dm {
 namespace {
 
 constexpr int kBoxColumn = 18;
+constexpr int kBoxWidth = 45;
 
 // screenLines / 2 - 6, halves to the even neighbour: 6, 16, 19 for 25, 43, 50.
 int BoxTop(int lines) { return static_cast<int>(std::nearbyint(lines / 2.0 - 6.0)); }
@@ -44,10 +47,10 @@ void DrawMenu(int lines) {
 
   PutText(kTitle, top + 1, 20, highlight);
   PutText(kCreditLine, top + 1, 34, normal);
-  static const char* const kLines[] = {
-      "1) Search a phone number", "2) Search an area code", "3) Search for city prefixes",
-      "4) Change colors",         "5) Change text mode",    "6) List DIALMAP cities",
-      "7) Edit prefix codes"};
+  static const char* const kLines[] = {"1) Search a phone number",    "2) Search an area code",
+                                       "3) Search for city prefixes", "4) Change colors",
+                                       "5) Change text mode",         "6) List DIALMAP cities",
+                                       "7) Edit prefix codes"};
   for (int i = 0; i < 7; i++) PutText(kLines[i], top + 3 + i, 28, normal);
   PutText("9) Exit to DOS", top + 11, 28, normal);
 }
@@ -70,10 +73,21 @@ void MainMenu(int16_t& lines) {
   }
 }
 
+std::string MenuChoiceAt(int lines, int row, int col) {
+  if (col <= kBoxColumn || col >= kBoxColumn + kBoxWidth - 1) return "";
+  const int line = row - BoxTop(lines) - 3;  // 0 for the line of choice 1
+  if (line >= 0 && line <= 6) return std::string(1, static_cast<char>('1' + line));
+  if (line == 8) return "9";
+  return "";
+}
+
 bool MenuLoop() {
   std::string key;
   while (true) {
-    key = WaitForKey();
+    std::optional<Click> click;
+    key = WaitForKeyOrClick(click);
+    // A click on a menu line is its digit.
+    if (click) key = MenuChoiceAt(settings().screenLines, click->row, click->col);
     int n = TextToInt(key);
     if ((n >= 1 && n <= 9) || key == kEscKey) break;
   }
@@ -104,6 +118,9 @@ bool MenuLoop() {
     ChooseColors(s.highlightColor, s.foregroundColor, s.backgroundColor);
   } else if (key == "5") {
     ChooseTextMode(s.screenLines);
+    // 25 chosen on a terminal that shows fewer rows is stored, and the
+    // session goes on at the rows it has.
+    s.screenLines = static_cast<int16_t>(SessionRows(s.screenLines, console().RowsAvailable()));
   } else if (key == "6") {
     ListCities();
     PressAnyKey();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace dm {
 
@@ -10,5 +11,8 @@ namespace dm {
 void MainMenu(int16_t& lines);
 // Waits for one key and carries out the choice. False when the choice was to leave.
 bool MenuLoop();
+// The choice ("1".."7", "9") whose line inside the box of the menu drawn on
+// `lines` rows holds the 1-based cell (row, col); "" for any other cell.
+std::string MenuChoiceAt(int lines, int row, int col);
 
 }  // namespace dm

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "screen/cell_writer.h"
+#include "screen/mouse.h"
 #include "screen/program_state.h"
 #include "shell/shell_fixture_test.h"
 #include "support/scripted_console.h"
@@ -58,9 +59,9 @@ TEST_P(MenuLayout, BoxTextsAndAttributesStandWhereTheyBelong) {
   EXPECT_EQ(RowOf(v, top + 1, 20, 12), "DIALMAP v3.1");
   EXPECT_EQ(CellAttr(v.at(top + 1, 20)), hl);
   EXPECT_EQ(CellAttr(v.at(top + 1, 34)), normal);
-  const char* items[] = {"1) Search a phone number", "2) Search an area code",
+  const char* items[] = {"1) Search a phone number",    "2) Search an area code",
                          "3) Search for city prefixes", "4) Change colors",
-                         "5) Change text mode", "6) List DIALMAP cities",
+                         "5) Change text mode",         "6) List DIALMAP cities",
                          "7) Edit prefix codes"};
   for (int i = 0; i < 7; i++) {
     EXPECT_EQ(RowOf(v, top + 3 + i, 28, static_cast<int>(std::string(items[i]).size())), items[i]);
@@ -73,7 +74,10 @@ TEST_P(MenuLayout, BoxTextsAndAttributesStandWhereTheyBelong) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, MenuLayout,
                          ::testing::Values(MenuGeometry{25, 6}, MenuGeometry{43, 16},
-                                           MenuGeometry{50, 19}));
+                                           MenuGeometry{50, 19}, MenuGeometry{24, 6},
+                                           MenuGeometry{23, 6}, MenuGeometry{21, 4},
+                                           MenuGeometry{20, 4}, MenuGeometry{19, 4},
+                                           MenuGeometry{18, 3}));
 
 TEST(MenuKeys, KeysThatChooseNothingLeaveTheMenuUntouched) {
   ScriptedConsole con;
@@ -109,7 +113,45 @@ TEST(MenuKeys, EscAndNineBothLeave) {
   EXPECT_TRUE(MenuLoop());
 }
 
+struct MenuCell {
+  int lines, row, col;
+  const char* choice;
+};
+
+TEST(MenuClicks, EachLineInsideTheBoxIsItsChoice) {
+  const std::vector<MenuCell> cases = {
+      {25, 9, 28, "1"},  {25, 9, 19, "1"},  {25, 9, 61, "1"}, {25, 15, 40, "7"}, {25, 17, 30, "9"},
+      {25, 16, 30, ""},  {25, 8, 30, ""},   {25, 7, 30, ""},  {25, 18, 30, ""},  {25, 9, 18, ""},
+      {25, 9, 62, ""},   {25, 12, 1, ""},   {24, 9, 30, "1"}, {24, 17, 30, "9"}, {18, 6, 30, "1"},
+      {18, 12, 30, "7"}, {18, 14, 30, "9"}, {18, 9, 30, "4"}, {43, 19, 30, "1"}, {50, 30, 30, "9"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MenuChoiceAt(c.lines, c.row, c.col), c.choice)
+        << c.lines << " rows, " << c.row << "," << c.col;
+  }
+}
+
+TEST(MenuClicks, AClickOnALineChoosesItAndElsewhereNothing) {
+  ScriptedConsole con;
+  ResetProgram(con);
+  // Outside the box, on the title, on the empty line above "9)": all nothing.
+  con.AddKeys({ClickKey(2, 5), ClickKey(7, 30), ClickKey(16, 30), kPause, ClickKey(17, 40)});
+  int16_t lines = 25;
+  MainMenu(lines);
+  EXPECT_TRUE(con.keys.empty());
+  EXPECT_EQ(con.frames.size(), 1u);  // the menu was never left and drawn anew
+}
+
 class MenuChoices : public testing::ShellFixture {};
+
+TEST_F(MenuChoices, AClickOnTheCityListLineListsTheCities) {
+  con.AddKeys({ClickKey(14, 30), kPause, "x", "x", "x", "x", "x"});  // pages and the final prompt
+  EXPECT_TRUE(MenuLoop());
+  ASSERT_FALSE(con.frames.empty());
+  EXPECT_EQ(RowOf(con.frames[0], 1, 1, 8), "GLENDALE");
+  con.AddKeys({ClickKey(17, 20)});
+  EXPECT_FALSE(MenuLoop());
+}
 
 TEST_F(MenuChoices, SearchANumberAnswersUnderThePromptAndWaitsForAKey) {
   con.AddKeys({"1"});
@@ -139,7 +181,7 @@ TEST_F(MenuChoices, AnEmptyAnswerBringsTheMenuBackWithoutAPrompt) {
 TEST_F(MenuChoices, SearchAnAreaCodeStartsItsReportOnRowTwo) {
   con.AddKeys({"2"});
   con.Type("818\r");
-  con.AddKeys({kPause});  // show the first page at its page stop
+  con.AddKeys({kPause});                            // show the first page at its page stop
   for (int i = 0; i < 12; i++) con.AddKeys({"x"});  // 11 page stops and the final prompt
   EXPECT_TRUE(MenuLoop());
   EXPECT_TRUE(con.keys.empty());
