@@ -4,6 +4,7 @@
 #include "maint/color_settings.h"
 
 #include <array>
+#include <optional>
 
 #include "data/prefix_file.h"
 #include "lookup/report_errors.h"
@@ -57,6 +58,11 @@ struct ColorScreen {
   int clearAttr = 0;
 };
 
+constexpr int kSwatchRow = 3;
+constexpr int kFirstSwatchCol = 16;
+constexpr int kLabelCol = 28;
+
+int LabelRow(int category) { return 3 * category + 4; }
 int ValueRow(int category) { return 3 * category + 5; }
 
 void WriteName(const ColorScreen& s, int category, int attr) {
@@ -78,8 +84,9 @@ void MoveMarker(const ColorScreen& s) {
 
 void DrawScreen(const ColorScreen& s, int background) {
   ClearScreen();
-  for (int i = 0; i < 16; i++)
-    PutText(std::string(3, '\xDB'), 3, 16 + 3 * i, MakeAttr(i, background));
+  for (int i = 0; i < 16; i++) {
+    PutText(std::string(3, '\xDB'), kSwatchRow, kFirstSwatchCol + 3 * i, MakeAttr(i, background));
+  }
 
   const std::string line(50, '\xC4');
   PutText('\xDA' + line + '\xBF', 2, 14, s.frameAttr);
@@ -88,9 +95,9 @@ void DrawScreen(const ColorScreen& s, int background) {
   PutText('\xC0' + line + '\xD9', 5, 14, s.frameAttr);
   WriteMarker(s);
 
-  PutText("Current foreground color:", 7, 28, s.frameAttr);
-  PutText("Current background color:", 10, 28, s.frameAttr);
-  PutText("Current highlight color:", 13, 28, s.frameAttr);
+  PutText("Current foreground color:", LabelRow(kForeground), kLabelCol, s.frameAttr);
+  PutText("Current background color:", LabelRow(kBackground), kLabelCol, s.frameAttr);
+  PutText("Current highlight color:", LabelRow(kHighlight), kLabelCol, s.frameAttr);
   for (int c = kForeground; c <= kHighlight; c++) {
     WriteName(s, c, c == s.selected ? s.selectedAttr : s.frameAttr);
   }
@@ -98,22 +105,50 @@ void DrawScreen(const ColorScreen& s, int background) {
           s.frameAttr);
 }
 
-void ChangeValue(ColorScreen& s, int step) {
-  int& v = s.value[static_cast<size_t>(s.selected)];
-  v = (v + step + 16) % 16;
+void SetValue(ColorScreen& s, int color) {
+  s.value[static_cast<size_t>(s.selected)] = color;
   PutText(std::string(23, ' '), ValueRow(s.selected), 30, s.clearAttr);
   WriteName(s, s.selected, s.selectedAttr);
   MoveMarker(s);
 }
 
-void ChangeCategory(ColorScreen& s, int step) {
+void ChangeValue(ColorScreen& s, int step) {
+  SetValue(s, (s.value[static_cast<size_t>(s.selected)] + step + 16) % 16);
+}
+
+void SelectCategory(ColorScreen& s, int category) {
   WriteName(s, s.selected, s.frameAttr);
-  s.selected = (s.selected - 1 + step + 3) % 3 + 1;
+  s.selected = category;
   MoveMarker(s);
   WriteName(s, s.selected, s.selectedAttr);
 }
 
+void ChangeCategory(ColorScreen& s, int step) {
+  SelectCategory(s, (s.selected - 1 + step + 3) % 3 + 1);
+}
+
+// A click selects what it points at, as the arrows would have got there.
+void Choose(ColorScreen& s, const Click& click) {
+  const ColorTarget target = ColorTargetAt(click.row, click.col);
+  if (target.swatch >= 0) SetValue(s, target.swatch);
+  if (target.category != 0) SelectCategory(s, target.category);
+}
+
 }  // namespace
+
+ColorTarget ColorTargetAt(int row, int col) {
+  ColorTarget target;
+  if (row == kSwatchRow && col >= kFirstSwatchCol && col < kFirstSwatchCol + 3 * 16) {
+    target.swatch = (col - kFirstSwatchCol) / 3;
+  }
+  // The label and the value name below it, as wide as the longer label.
+  for (int c = kForeground; c <= kHighlight; c++) {
+    if ((row == LabelRow(c) || row == ValueRow(c)) && col >= kLabelCol && col < kLabelCol + 25) {
+      target.category = c;
+    }
+  }
+  return target;
+}
 
 void ChooseColors(int16_t& highlightColor, int16_t& foregroundColor, int16_t& backgroundColor) {
   ColorScreen s;
@@ -130,8 +165,11 @@ void ChooseColors(int16_t& highlightColor, int16_t& foregroundColor, int16_t& ba
   DrawScreen(s, background);
 
   for (;;) {
-    const std::string key = WaitForKey();
-    if (key == kRightKey) {
+    std::optional<Click> click;
+    const std::string key = WaitForKeyOrClick(click);
+    if (click) {
+      Choose(s, *click);
+    } else if (key == kRightKey) {
       ChangeValue(s, 1);
     } else if (key == kLeftKey) {
       ChangeValue(s, -1);

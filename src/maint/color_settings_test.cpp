@@ -8,6 +8,7 @@
 #include "data/file_routines.h"
 #include "data/prefix_file.h"
 #include "screen/cell_writer.h"
+#include "screen/mouse.h"
 #include "screen/program_state.h"
 #include "support/scripted_console.h"
 #include "support/temp_dir.h"
@@ -244,6 +245,40 @@ TEST_F(ColorSettingsTest, StoredColoursOutsideTheRangeAreTakenModulo16) {
   EXPECT_EQ(settings().backgroundColor, 1);
   const std::string saved = dir.Read(kPrefixFileName);
   EXPECT_EQ(saved.substr(5600, 3), std::string("\x08\x07\x01", 3));
+}
+
+TEST(ColorClicks, SwatchesAndCategoryTextsAreTargets) {
+  struct Case {
+    int row, col, swatch, category;
+  };
+  const Case cases[] = {
+      {3, 16, 0, 0},   {3, 18, 0, 0},   {3, 19, 1, 0},   {3, 38, 7, 0},   {3, 63, 15, 0},
+      {3, 15, -1, 0},  {3, 64, -1, 0},  {2, 20, -1, 0},  {4, 38, -1, 0},  {7, 28, -1, 1},
+      {7, 52, -1, 1},  {8, 38, -1, 1},  {10, 30, -1, 2}, {11, 40, -1, 2}, {13, 51, -1, 3},
+      {14, 36, -1, 3}, {7, 27, -1, 0},  {7, 53, -1, 0},  {9, 40, -1, 0},  {12, 40, -1, 0},
+      {15, 40, -1, 0}, {18, 40, -1, 0},
+  };
+  for (const Case& c : cases) {
+    const ColorTarget t = ColorTargetAt(c.row, c.col);
+    EXPECT_EQ(t.swatch, c.swatch) << c.row << "," << c.col;
+    EXPECT_EQ(t.category, c.category) << c.row << "," << c.col;
+  }
+}
+
+TEST_F(ColorSettingsTest, ClicksSelectTheSwatchInTheCategoryAndTheCategory) {
+  // Red (columns 28-30) for the foreground; then the highlight's label, and
+  // dark grey (columns 40-42) for it; a click on the frame changes nothing.
+  Run({ClickKey(3, 29), ClickKey(13, 30), ClickKey(3, 42), ClickKey(2, 40), kEnter});
+  EXPECT_EQ(settings().foregroundColor, 4);
+  EXPECT_EQ(settings().highlightColor, 8);
+  EXPECT_EQ(settings().backgroundColor, 1);
+  EXPECT_EQ(At(8, 38, 3), "RED");
+  EXPECT_EQ(AttrAt(8, 38), 0x1F);  // no longer selected
+  EXPECT_EQ(At(14, 36, 9), "DARK GREY");
+  EXPECT_EQ(AttrAt(14, 36), 0xF1);
+  EXPECT_EQ(CharAt(4, 3 * 8 + 17), 30);  // the marker under the new value
+  EXPECT_EQ(CharAt(4, 3 * 4 + 17), ' ');
+  EXPECT_EQ(dir.Read(kPrefixFileName).substr(5600, 4), std::string("\x08\x04\x01\x2B", 4));
 }
 
 TEST_F(ColorSettingsTest, FailedSaveIsToldOnceAndTheNewColoursStay) {
