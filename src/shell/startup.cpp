@@ -14,6 +14,7 @@
 #include "screen/program_state.h"
 #include "screen/screen_state.h"
 #include "shell/main_menu.h"
+#include "shell/session_rows.h"
 #include "shell/tokenizer.h"
 
 namespace dm {
@@ -65,6 +66,8 @@ void ExitProgram() {
 
 int RunProgram(const std::string& commandTail) {
   Settings& s = settings();
+  // The rows are chosen once, for the session; byte 5604 keeps its value.
+  s.screenLines = static_cast<int16_t>(SessionRows(s.screenLines, console().RowsAvailable()));
   SetTextMode(s.screenLines);
   SetConsoleColors(s.foregroundColor, s.backgroundColor);
   SetBlink(0);
