@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 
+#include "screen/keys.h"
+
 namespace dm {
 namespace {
 
@@ -69,9 +71,9 @@ std::optional<MouseEvent> DecodeSgrMouse(std::string_view params, char final) {
 std::string MouseKeyResult(const MouseEvent& event) {
   switch (event.kind) {
     case MouseEvent::Kind::kWheelUp:
-      return std::string("\0I", 2);  // Page Up
+      return std::string{kExtendedCode, static_cast<char>(kScanPageUp)};
     case MouseEvent::Kind::kWheelDown:
-      return std::string("\0Q", 2);  // Page Down
+      return std::string{kExtendedCode, static_cast<char>(kScanPageDown)};
     case MouseEvent::Kind::kPress:
       if (event.button == 0 && !event.modified) return ClickKey(event.row, event.col);
       return "";

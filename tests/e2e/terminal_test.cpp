@@ -190,8 +190,8 @@ TEST_F(TerminalTest, EscAloneIsEscButNotWhenItStartsAKeySequence) {
 }
 
 TEST_F(TerminalTest, TooSmallTerminalShowsANoticeHoldsKeysAndRedraws) {
-  Terminal t(24, 80);
-  Start(t, {}, "dialmap needs a terminal of 80 x 25; this one is 80 x 24.");
+  Terminal t(17, 80);  // below 18 rows: 18 to 24 rows run at their own size
+  Start(t, {}, "dialmap needs a terminal of 80 x 25; this one is 80 x 17.");
   t.Send("1");  // held while the notice shows, not lost
   t.Resize(25, 80);
   ASSERT_TRUE(t.WaitForText("Enter a number: ")) << t.Screen();
