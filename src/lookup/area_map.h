@@ -1,0 +1,24 @@
+// The picture of an area code or of a city's area code, read from the data
+// files as the listings read them: both files opened for the one picture,
+// one positioned read per prefix, nothing cached.
+#pragma once
+
+#include <string>
+
+#include "lookup/map_picture.h"
+
+namespace dm {
+
+// Why a word has no picture: the subject and message of its error line.
+struct MapFailure {
+  std::string subject;
+  std::string message;
+};
+
+// The picture for one map word (CP437, as a command word reaches the
+// classifier): an area code draws its prefixes by call class, a city its own
+// prefixes. false with the failure for any other word, an unknown city, or a
+// data file that cannot be read.
+bool MapOfWord(const std::string& word, MapPicture& picture, MapFailure& failure);
+
+}  // namespace dm

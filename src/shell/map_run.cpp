@@ -1,0 +1,75 @@
+// The --map run mode: pictures written straight to the output as lines.
+#include "shell/map_run.h"
+
+#include <cstring>
+
+#include "lookup/area_map.h"
+#include "lookup/map_picture.h"
+#include "screen/cp437.h"
+
+namespace dm {
+namespace {
+
+// The error line of the reports in the picture's form: in colour the subject
+// and " - ERROR: " in the highlight colour, the message in the default one.
+std::string ErrorLine(const MapFailure& failure, MapForm form, int highlightColor) {
+  const std::string head = failure.subject + " - ERROR: ";
+  if (form == MapForm::kPlain) return Cp437ToUtf8(head + failure.message) + "\n";
+  MapRow row;
+  for (char c : head) row.push_back({static_cast<uint8_t>(c), MapInk::kOwn, MapInk::kDefault});
+  for (char c : failure.message) row.push_back({static_cast<uint8_t>(c)});
+  return EncodeMapRow(row, highlightColor) + "\n";
+}
+
+std::string Picture(const MapPicture& picture, MapForm form, int highlightColor) {
+  std::string text;
+  if (form == MapForm::kPlain) {
+    for (const std::string& line : PlainMapLines(picture)) text += Cp437ToUtf8(line) + "\n";
+  } else {
+    for (const MapRow& row : ColourMapRows(picture)) {
+      text += EncodeMapRow(row, highlightColor) + "\n";
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+MapForm ChooseMapForm(bool plainAsked, bool stdoutIsTerminal, const char* noColor, const char* term,
+                      bool utf8Locale) {
+  const bool noColorSet = noColor != nullptr && noColor[0] != '\0';
+  const bool colourTerm = term != nullptr && term[0] != '\0' && std::strcmp(term, "dumb") != 0;
+  if (plainAsked || !stdoutIsTerminal || noColorSet || !colourTerm || !utf8Locale) {
+    return MapForm::kPlain;
+  }
+  return MapForm::kColour;
+}
+
+std::string MapWord(const std::string& argument) {
+  std::string word = Utf8ToCp437(argument);
+  for (char& c : word) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c == '_') c = ' ';
+  }
+  return word;
+}
+
+std::string DrawMaps(const std::vector<std::string>& words, MapForm form, int highlightColor,
+                     bool& allDrawn) {
+  allDrawn = true;
+  std::string text;
+  for (const std::string& word : words) {
+    MapPicture picture;
+    MapFailure failure;
+    if (MapOfWord(word, picture, failure)) {
+      text += Picture(picture, form, highlightColor);
+    } else {
+      text += ErrorLine(failure, form, highlightColor);
+      allDrawn = false;
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+}  // namespace dm

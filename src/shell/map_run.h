@@ -1,0 +1,25 @@
+// The --map run mode: the picture of each map word written as text, no
+// full screen and no wait, so that it stays in the terminal's scrollback.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace dm {
+
+enum class MapForm { kColour, kPlain };
+
+// The colour form needs a terminal that shows colour and the block glyphs:
+// stdout a terminal, no --plain, NO_COLOR unset or empty, TERM set and not
+// "dumb", a UTF-8 locale. Anything else gets the plain form.
+MapForm ChooseMapForm(bool plainAsked, bool stdoutIsTerminal, const char* noColor, const char* term,
+                      bool utf8Locale);
+// The map word of a --map argument: UTF-8 to CP437, a-z upper-cased, "_"
+// for a space, as a command word reaches the classifier.
+std::string MapWord(const std::string& argument);
+// The picture of every word, or its error line, as UTF-8 text, each followed
+// by an empty line. allDrawn is false when some word got an error line.
+std::string DrawMaps(const std::vector<std::string>& words, MapForm form, int highlightColor,
+                     bool& allDrawn);
+
+}  // namespace dm
