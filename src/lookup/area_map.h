@@ -1,6 +1,6 @@
-// The picture of an area code or of a city's area code, read from the data
-// files as the listings read them: both files opened for the one picture,
-// one positioned read per prefix, nothing cached.
+// The picture of an area code or of a city's area code, from the same
+// answers as the listings: the files opened for the one picture, one
+// positioned read per prefix, nothing cached.
 #pragma once
 
 #include <string>
