@@ -1,11 +1,14 @@
 // The --map run mode: pictures written straight to the output as lines.
 #include "shell/map_run.h"
 
+#include <unistd.h>
+
 #include <cstring>
 
 #include "lookup/area_map.h"
 #include "lookup/map_picture.h"
 #include "screen/cp437.h"
+#include "screen/terminal_caps.h"
 
 namespace dm {
 namespace {
@@ -42,7 +45,15 @@ MapForm ChooseMapForm(bool plainAsked, bool stdoutIsTerminal, const char* noColo
   if (plainAsked || !stdoutIsTerminal || noColorSet || !colourTerm || !utf8Locale) {
     return MapForm::kPlain;
   }
-  return MapForm::kColour;
+  // The picture is sent in ANSI SGR form, grey and the bright half included:
+  // only where the terminal's own description says that is what it takes.
+  std::string error;
+  if (!LoadTerminalType(term, STDOUT_FILENO, error)) return MapForm::kPlain;
+  const TerminalFacts facts = FactsOfTerminal(true, 25, 80);
+  UnloadTerminalType();
+  const bool sgr =
+      facts.ansiSgr && facts.colors >= 16 && facts.bright == TerminalFacts::Bright::kAixterm;
+  return sgr ? MapForm::kColour : MapForm::kPlain;
 }
 
 std::string MapWord(const std::string& argument) {

@@ -10,8 +10,9 @@ namespace dm {
 enum class MapForm { kColour, kPlain };
 
 // The colour form needs a terminal that shows colour and the block glyphs:
-// stdout a terminal, no --plain, NO_COLOR unset or empty, TERM set and not
-// "dumb", a UTF-8 locale. Anything else gets the plain form.
+// stdout a terminal, no --plain, NO_COLOR unset or empty, a UTF-8 locale, and
+// a TERM whose terminfo description takes the ANSI colour sequences of 16
+// colours. Anything else gets the plain form.
 MapForm ChooseMapForm(bool plainAsked, bool stdoutIsTerminal, const char* noColor, const char* term,
                       bool utf8Locale);
 // The map word of a --map argument: UTF-8 to CP437, a-z upper-cased, "_"
