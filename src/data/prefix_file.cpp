@@ -13,11 +13,11 @@ bool LoadSettings(int16_t& highlightColor, int16_t& foregroundColor, int16_t& ba
                   int16_t& screenLines, std::string& failureMessage) {
   // The city file is looked at first: with both missing only its message shows.
   if (!FileExists(kCityFileName)) {
-    failureMessage = "The file DMCITY.DAT must be in the same directory as DM31.EXE!";
+    failureMessage = kCityFileMissing;
     return false;
   }
   if (!FileExists(kPrefixFileName)) {
-    failureMessage = "The file DIALMAP.DAT must be in the same directory as DM31.EXE!";
+    failureMessage = kPrefixFileMissing;
     return false;
   }
   int16_t handle = 0;

@@ -9,6 +9,11 @@ namespace dm {
 
 inline constexpr const char* kPrefixFileName = "dialmap.dat";
 inline constexpr const char* kCityFileName = "dmcity.dat";
+// The start-up messages for a missing city file and a missing prefix file.
+inline constexpr const char* kCityFileMissing =
+    "The file DMCITY.DAT must be in the same directory as DM31.EXE!";
+inline constexpr const char* kPrefixFileMissing =
+    "The file DIALMAP.DAT must be in the same directory as DM31.EXE!";
 constexpr int32_t kPrefixFileSize = 5604;
 constexpr int32_t kSettingsPosition = 5601;  // highlight, foreground, background, lines
 constexpr int32_t kLinesPosition = 5604;
