@@ -4,11 +4,11 @@
 
 namespace dm {
 
-std::string CommandTail(int argc, const char* const* argv) {
+std::string CommandTail(const std::vector<std::string>& words) {
   std::string joined;
-  for (int i = 1; i < argc; i++) {
-    if (i > 1) joined += ' ';
-    joined += argv[i];
+  for (size_t i = 0; i < words.size(); i++) {
+    if (i > 0) joined += ' ';
+    joined += words[i];
   }
   std::string tail = Utf8ToCp437(joined);
   for (char& c : tail) {

@@ -1,74 +1,123 @@
-// dialmap: the entry. Saves the user's screen, loads the settings, picks the
-// console and runs the interactive menu or the batch of queries.
+// dialmap: the entry. Parses the command line, finds the data, saves the
+// user's screen, loads the settings, picks the console and runs the menu or
+// the batch of queries. Each run mode an option asks for has its place in
+// main() below, after the console choice.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "data/data_search.h"
 #include "data/prefix_file.h"
 #include "data/reference_tables.h"
 #include "screen/consoles.h"
 #include "screen/program_state.h"
 #include "screen/screen_state.h"
 #include "shell/command_tail.h"
+#include "shell/help_text.h"
+#include "shell/options.h"
 #include "shell/startup.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: dialmap [QUERY...]\n"
-    "A telephone prefix directory for the Los Angeles region.\n"
-    "\n"
-    "With no query, dialmap opens its menu. Each QUERY is answered in turn:\n"
-    "  PPP            a prefix, in all seven area codes\n"
-    "  PPP-NNNN       a seven-digit number, in all seven area codes\n"
-    "  AAA-PPP        a prefix in one area code\n"
-    "  AAA-PPP-NNNN   a ten-digit number\n"
-    "  AAA            an area code: every prefix and its city\n"
-    "  CITY           a city: its prefixes (write _ for a space: SANTA_MONICA)\n"
-    "\n"
-    "dialmap reads dialmap.dat and dmcity.dat in the current directory.\n"
-    "  --help       show this help\n"
-    "  --version    show the version\n";
+// A usage error: the reason and the hint on stderr, status 2.
+int UsageError(const std::string& reason) {
+  std::fprintf(stderr, "dialmap: %s\nTry 'dialmap --help'.\n", reason.c_str());
+  return 2;
+}
 
-bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+// Writes `text` on stdout. Output that is lost is a failure: the reason on
+// stderr and status 1.
+int WriteStdout(const std::string& text) {
+  if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "dialmap: cannot write the output: %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
+
+// The options whose feature this build does not have yet.
+const char* NotBuilt(const dm::Options& o) {
+  if (o.plain) return "--plain";
+  if (o.format != dm::OutputFormat::kText) return "--format";
+  if (o.find) return "--find";
+  if (o.cities) return "--cities";
+  if (!o.maps.empty()) return "--map";
+  return nullptr;
+}
+
+// The one line after the start-up message when no directory holds the data.
+std::string LookedIn(const std::vector<std::string>& dirs) {
+  std::string line = "dialmap: no dialmap.dat in ";
+  for (size_t i = 0; i < dirs.size(); i++) {
+    if (i > 0) line += ", ";
+    line += dirs[i] == "." ? "the current directory" : dirs[i];
+  }
+  const std::string user = dm::UserDataDirectory(std::getenv);
+  return line + "; 'dialmap-data init' puts a copy of the sample data in " +
+         (user.empty() ? std::string("$XDG_DATA_HOME/dialmap") : user);
+}
+
+// Finds the data and makes its directory the working one: the data files are
+// opened there by their bare names, per operation. Returns 0, or the status
+// to end with after the start-up message.
+int EnterDataDirectory(const dm::Options& options) {
+  const std::vector<std::string> dirs =
+      dm::DataDirectories(options.dataDir, std::getenv, dm::InstalledDataDirectory());
+  const std::optional<std::string> found = dm::FindDataDirectory(dirs);
+  if (!found) {
+    // The message the start-up check gives in the first directory, which
+    // lacks dialmap.dat: the city file is looked at first.
+    const bool cityThere = access((dirs[0] + "/" + dm::kCityFileName).c_str(), F_OK) == 0;
+    std::fprintf(stderr, "%s\n%s\n", cityThere ? dm::kPrefixFileMissing : dm::kCityFileMissing,
+                 LookedIn(dirs).c_str());
+    return 1;
+  }
+  if (*found != "." && chdir(found->c_str()) != 0) {
+    std::fprintf(stderr, "dialmap: %s: %s\n", found->c_str(), std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("dialmap %s\n", DIALMAP_VERSION);
-    return 0;
+  dm::Options options;
+  std::string error;
+  if (!dm::ParseOptions(argc, argv, options, error)) return UsageError(error);
+  if (options.help) return WriteStdout(dm::HelpText());
+  if (options.version) return WriteStdout("dialmap " DIALMAP_VERSION "\n");
+  if (const char* option = NotBuilt(options)) {
+    return UsageError(std::string(option) + " is not built in this version");
   }
 
-  const std::string tail = dm::CommandTail(argc, argv);
+  if (int status = EnterDataDirectory(options); status != 0) return status;
+
+  const std::string tail = dm::CommandTail(options.queries);
   dm::Program& p = dm::program();
   dm::Settings& s = p.settings;
 
   dm::homeExchange = "VAN NUYS";
   dm::ScreenState(1, p.savedCursorCol, p.savedCursorRow);
 
-  std::string failure;
   if (!dm::LoadSettings(s.highlightColor, s.foregroundColor, s.backgroundColor, s.screenLines,
-                        failure)) {
-    std::fprintf(stderr, "%s\n", failure.c_str());
+                        error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
   // Only these row counts exist; anything else in the file is used as 25 for
   // the run (the file is not rewritten).
   if (s.screenLines != 25 && s.screenLines != 43 && s.screenLines != 50) s.screenLines = 25;
 
-  const bool interactive = IsBlank(tail);
+  const bool menu = dm::IsMenuTail(tail);
   const bool onTerminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
   std::unique_ptr<dm::Console> console;
   if (onTerminal) {
-    std::string error;
     console = dm::OpenTerminalConsole(error);
     if (!console) {
       std::fprintf(stderr, "dialmap: %s\n", error.c_str());
@@ -76,12 +125,14 @@ int main(int argc, char** argv) {
     }
     // A row count the terminal cannot show now is used as 25 for the run.
     if (console->RowsAvailable() < s.screenLines) s.screenLines = 25;
-  } else if (interactive) {
+  } else if (menu) {
     std::fprintf(stderr, "dialmap: the menu needs a terminal; give a query to run without one\n");
     return 2;
   } else {
     console = dm::OpenPlainConsole(STDOUT_FILENO);
   }
   p.console = console.get();
+
+  // The run modes of options (--plain, --format, --map) branch off here.
   return dm::RunProgram(tail);
 }

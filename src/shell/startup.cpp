@@ -20,8 +20,6 @@
 namespace dm {
 namespace {
 
-bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
-
 void AnswerWord(const std::string& word) {
   std::string result = ClassifyQuery(word);
   switch (TextToInt(result)) {
@@ -46,6 +44,10 @@ void AnswerWord(const std::string& word) {
 }
 
 }  // namespace
+
+bool IsMenuTail(const std::string& commandTail) {
+  return commandTail.find_first_not_of(' ') == std::string::npos;
+}
 
 void BatchRun(const std::string& commandTail) {
   const Settings& s = settings();
@@ -74,7 +76,7 @@ int RunProgram(const std::string& commandTail) {
   program().cursorCol = 1;
   program().cursorRow = 1;
   ClearScreen();
-  if (IsBlank(commandTail)) {
+  if (IsMenuTail(commandTail)) {
     MainMenu(s.screenLines);
   } else {
     BatchRun(commandTail);

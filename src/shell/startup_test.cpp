@@ -72,12 +72,9 @@ TEST_F(Batch, WordsPastTheTwoHundredthAreStillAnswered) {
 }
 
 TEST(CommandTailTest, JoinsWithSpacesUpperCasesLettersAndKeepsOtherBytes) {
-  const char* argv1[] = {"dialmap", "818-555-1234", "los_angeles_5"};
-  EXPECT_EQ(CommandTail(3, argv1), "818-555-1234 LOS_ANGELES_5");
-  const char* argv2[] = {"dialmap"};
-  EXPECT_EQ(CommandTail(1, argv2), "");
-  const char* argv3[] = {"dialmap", "caf\xc3\xa9", "\xe2\x94\x80x"};  // é is 82h, ─ is C4h
-  EXPECT_EQ(CommandTail(3, argv3), "CAF\x82 \xC4X");
+  EXPECT_EQ(CommandTail({"818-555-1234", "los_angeles_5"}), "818-555-1234 LOS_ANGELES_5");
+  EXPECT_EQ(CommandTail({}), "");
+  EXPECT_EQ(CommandTail({"caf\xc3\xa9", "\xe2\x94\x80x"}), "CAF\x82 \xC4X");  // é 82h, ─ C4h
 }
 
 }  // namespace

@@ -59,6 +59,11 @@ void ChildEnvironment(const std::vector<std::string>& env) {
   unsetenv("ESCDELAY");
   unsetenv("COLUMNS");
   unsetenv("LINES");
+  // The data search looks only in the test's own directory, never in a
+  // copy the machine's user keeps.
+  unsetenv("DIALMAP_DATA");
+  setenv("XDG_DATA_HOME", "/nonexistent/dialmap-test", 1);
+  setenv("XDG_DATA_DIRS", "/nonexistent/dialmap-test", 1);
   for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
 }
 
@@ -179,7 +184,8 @@ void DataDir::Write(const std::string& name, const std::string& bytes) const {
 }
 
 RunResult RunPlain(const std::vector<std::string>& args, const std::string& dir,
-                   std::optional<size_t> maxOut, const std::string& program) {
+                   std::optional<size_t> maxOut, const std::string& program,
+                   const std::vector<std::string>& env) {
   RunResult result;
   int out[2], err[2];
   if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return result;
@@ -191,7 +197,7 @@ RunResult RunPlain(const std::vector<std::string>& args, const std::string& dir,
     dup2(out[1], 1);
     dup2(err[1], 2);
     signal(SIGPIPE, SIG_DFL);
-    ChildEnvironment({});
+    ChildEnvironment(env);
     if (chdir(dir.c_str()) != 0) _exit(126);
     execv(program.c_str(), argv.data());
     _exit(127);

@@ -63,11 +63,13 @@ struct RunResult {
 };
 
 // Runs `program` (dialmap by default) with args in dir, stdin from
-// /dev/null and stdout, stderr through pipes. With maxOut set, stdout is
-// closed after that many bytes (as `| head` does).
+// /dev/null and stdout, stderr through pipes, plus `env` entries
+// "NAME=value". With maxOut set, stdout is closed after that many bytes (as
+// `| head` does).
 RunResult RunPlain(const std::vector<std::string>& args, const std::string& dir,
                    std::optional<size_t> maxOut = std::nullopt,
-                   const std::string& program = DialmapPath());
+                   const std::string& program = DialmapPath(),
+                   const std::vector<std::string>& env = {});
 
 // A CP437 character with its PC colours as the emulated terminal shows it.
 struct Cell {
@@ -89,7 +91,8 @@ class Terminal {
   // Feeds bytes to the emulator as if earlier output had drawn them.
   void Prefill(std::string_view bytes);
   // Starts `program` with args in dir, on the pty (TERM=xterm-256color,
-  // UTF-8 locale, plus `env` entries "NAME=value"). false with a reason.
+  // UTF-8 locale, no data directory but dir, plus `env` entries
+  // "NAME=value"). false with a reason.
   bool Start(const std::vector<std::string>& args, const std::string& dir,
              const std::vector<std::string>& env = {}, const std::string& program = DialmapPath(),
              std::string* error = nullptr);

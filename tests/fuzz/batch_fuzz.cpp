@@ -36,7 +36,6 @@ namespace {
 using dm::fuzz::Check;
 using dm::fuzz::CheckNothingHeld;
 
-
 // The plain console's output: lines of UTF-8 text, nothing a terminal
 // would take as a control, no trailing space.
 void CheckPlainText(const std::string& text) {
@@ -66,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   (void)written;
 
-  std::vector<std::string> args = {"dialmap"};
+  std::vector<std::string> args;
   std::string arg;
   for (size_t i = 1; i < size; i++) {
     if (data[i] == 0) {
@@ -77,9 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   args.push_back(arg);
-  std::vector<const char*> argv;
-  for (const auto& a : args) argv.push_back(a.c_str());
-  const std::string tail = dm::CommandTail(static_cast<int>(argv.size()), argv.data());
+  const std::string tail = dm::CommandTail(args);
   Check(tail.find('\0') == std::string::npos);
   for (char c : tail) Check(!(c >= 'a' && c <= 'z'));
   if (tail.find_first_not_of(' ') == std::string::npos) return 0;  // the menu's: another target

@@ -1,0 +1,124 @@
+#include "shell/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/help_text.h"
+
+namespace dm {
+namespace {
+
+struct Parsed {
+  bool ok = false;
+  Options options;
+  std::string error;
+};
+
+Parsed Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "dialmap");
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  Parsed p;
+  p.ok = ParseOptions(static_cast<int>(argv.size()), argv.data(), p.options, p.error);
+  return p;
+}
+
+using Words = std::vector<std::string>;
+
+TEST(OptionsTest, QueriesAndOptionsApart) {
+  const struct {
+    Words args;
+    Words queries;
+  } kCases[] = {
+      {{}, {}},
+      {{"818", "burbank"}, {"818", "burbank"}},
+      {{"555", "--help"}, {"555"}},       // an option after a query
+      {{"--data", "d", "818"}, {"818"}},  // the value is not a query
+      {{"--data=d", "818"}, {"818"}},
+      {{"--", "--help", "--foo"}, {"--help", "--foo"}},  // after -- only queries
+      {{"818", "--", "--"}, {"818", "--"}},
+      {{"-"}, {"-"}},  // the classifier answers these
+      {{"-555"}, {"-555"}},
+      {{"-h"}, {"-h"}},
+      {{""}, {""}},
+      {{"--data", "--help"}, {}},  // a value may look like an option
+  };
+  for (const auto& c : kCases) {
+    const Parsed p = Parse(c.args);
+    ASSERT_TRUE(p.ok) << ::testing::PrintToString(c.args) << ": " << p.error;
+    EXPECT_EQ(p.options.queries, c.queries) << ::testing::PrintToString(c.args);
+  }
+}
+
+TEST(OptionsTest, EveryOptionAndItsValue) {
+  EXPECT_TRUE(Parse({"818", "--help"}).options.help);
+  EXPECT_TRUE(Parse({"--version"}).options.version);
+  EXPECT_EQ(Parse({"--data", "/x y"}).options.dataDir, "/x y");
+  EXPECT_EQ(Parse({"--data=a=b"}).options.dataDir, "a=b");
+  EXPECT_EQ(Parse({"--data", "a", "--data=b"}).options.dataDir, "b");  // the last one counts
+  EXPECT_EQ(Parse({"--data", "--help"}).options.dataDir, "--help");
+  EXPECT_FALSE(Parse({"--data", "--help"}).options.help);
+  EXPECT_FALSE(Parse({}).options.dataDir.has_value());
+  EXPECT_TRUE(Parse({"--plain"}).options.plain);
+  EXPECT_TRUE(Parse({"--no-mouse"}).options.noMouse);
+  EXPECT_TRUE(Parse({"--cities"}).options.cities);
+  EXPECT_EQ(Parse({"--find", "los_angeles"}).options.find, "los_angeles");
+  EXPECT_EQ(Parse({}).options.format, OutputFormat::kText);
+  EXPECT_EQ(Parse({"--format=tsv"}).options.format, OutputFormat::kTsv);
+  EXPECT_EQ(Parse({"--format", "csv"}).options.format, OutputFormat::kCsv);
+  EXPECT_EQ(Parse({"--format=json"}).options.format, OutputFormat::kJson);
+  EXPECT_EQ(Parse({"--format=text"}).options.format, OutputFormat::kText);
+  EXPECT_EQ(Parse({"--map", "818", "x", "--map=burbank"}).options.maps, (Words{"818", "burbank"}));
+  EXPECT_TRUE(Parse({"--map", "818", "--format=text"}).ok);
+}
+
+TEST(OptionsTest, UsageErrors) {
+  const struct {
+    Words args;
+    std::string error;
+  } kCases[] = {
+      {{"--foo"}, "unknown option '--foo'"},
+      {{"818", "--foo=1"}, "unknown option '--foo'"},
+      {{"--help", "--Help"}, "unknown option '--Help'"},
+      {{"--he"}, "unknown option '--he'"},
+      {{"---"}, "unknown option '---'"},
+      {{"--data"}, "option '--data' needs a value"},
+      {{"--data="}, "option '--data' needs a value"},
+      {{"818", "--format"}, "option '--format' needs a value"},
+      {{"--find"}, "option '--find' needs a value"},
+      {{"--map"}, "option '--map' needs a value"},
+      {{"--help=yes"}, "option '--help' takes no value"},
+      {{"--plain="}, "option '--plain' takes no value"},
+      {{"--format=xml"}, "invalid format 'xml' (text, tsv, csv or json)"},
+      {{"--format", "TSV"}, "invalid format 'TSV' (text, tsv, csv or json)"},
+      {{"--map", "818", "--format=json"}, "--map draws a picture and cannot be used with --format"},
+      {{"--format=csv", "--map=818"}, "--map draws a picture and cannot be used with --format"},
+  };
+  for (const auto& c : kCases) {
+    const Parsed p = Parse(c.args);
+    EXPECT_FALSE(p.ok) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(p.error, c.error) << ::testing::PrintToString(c.args);
+  }
+}
+
+TEST(OptionsTest, HelpNamesEveryOptionAndFitsEightyColumns) {
+  const std::string help = HelpText();
+  for (const char* name :
+       {"--data DIR",    "--plain",       "--no-mouse",    "--format FMT", "--find TEXT",
+        "--cities",      "--map WORD",    "--help",        "--version",    "DIALMAP_DATA",
+        "XDG_DATA_HOME", "XDG_DATA_DIRS", "TERM",          "ESCDELAY",     "LANG",
+        "LC_ALL",        "NO_COLOR",      "DIALMAP_MOUSE", "Exit status",  "See dialmap(1)."}) {
+    EXPECT_NE(help.find(name), std::string::npos) << name;
+  }
+  size_t start = 0;
+  while (start < help.size()) {
+    const size_t end = help.find('\n', start);
+    EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
+    start = end + 1;
+  }
+}
+
+}  // namespace
+}  // namespace dm
