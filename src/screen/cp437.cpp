@@ -145,20 +145,34 @@ int DecodeUtf8(std::string_view bytes, char32_t& cp) {
   return length;
 }
 
-std::string Utf8ToCp437(std::string_view text) {
+namespace {
+
+// The conversion of both Utf8ToCp437 forms; standIn < 0 drops.
+std::string ToCp437(std::string_view text, int standIn) {
   std::string out;
   while (!text.empty()) {
     char32_t cp = 0;
     int n = DecodeUtf8(text, cp);
-    if (n <= 0) {  // malformed or cut short: drop one byte and go on
+    int byte = -1;
+    if (n <= 0) {  // malformed or cut short: one byte taken, and on
       text.remove_prefix(1);
-      continue;
+    } else {
+      text.remove_prefix(static_cast<size_t>(n));
+      byte = Cp437FromUnicode(cp);
+      if (byte == 0) continue;  // NUL: no text holds it
     }
-    text.remove_prefix(static_cast<size_t>(n));
-    int byte = Cp437FromUnicode(cp);
+    if (byte < 0) byte = standIn;
     if (byte > 0) out += static_cast<char>(byte);
   }
   return out;
+}
+
+}  // namespace
+
+std::string Utf8ToCp437(std::string_view text) { return ToCp437(text, -1); }
+
+std::string Utf8ToCp437(std::string_view text, char standIn) {
+  return ToCp437(text, static_cast<unsigned char>(standIn));
 }
 
 char Cp437Ascii(uint8_t byte) {

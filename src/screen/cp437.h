@@ -22,6 +22,10 @@ std::string Cp437ToUtf8(std::string_view text);
 // UTF-8 text as CP437: a character without a CP437 byte, a NUL and a
 // malformed sequence are dropped.
 std::string Utf8ToCp437(std::string_view text);
+// UTF-8 text as CP437, where each character without a CP437 byte, and each
+// byte of a malformed or cut-short sequence, becomes `standIn`: nothing is
+// dropped, so the text keeps its length in characters.
+std::string Utf8ToCp437(std::string_view text, char standIn);
 
 // Decodes one UTF-8 character at the start of `bytes`. Returns the number of
 // bytes it takes and sets `cp`; 0 when the sequence is still incomplete; -1

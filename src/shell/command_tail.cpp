@@ -10,7 +10,7 @@ std::string CommandTail(const std::vector<std::string>& words) {
     if (i > 0) joined += ' ';
     joined += words[i];
   }
-  std::string tail = Utf8ToCp437(joined);
+  std::string tail = Utf8ToCp437(joined, kNoCp437Form);
   for (char& c : tail) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }

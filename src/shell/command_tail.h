@@ -6,8 +6,13 @@
 
 namespace dm {
 
-// The words joined with single spaces, converted from UTF-8 to CP437 (a
-// character with no CP437 form is dropped) and a-z upper-cased.
+// What stands in the tail for a character without a CP437 form and for each
+// byte of malformed UTF-8: neither a letter nor a digit, so the word is still
+// answered as the text it was (usually with an error line).
+inline constexpr char kNoCp437Form = '?';
+
+// The words joined with single spaces, converted from UTF-8 to CP437 (see
+// kNoCp437Form) and a-z upper-cased.
 std::string CommandTail(const std::vector<std::string>& words);
 
 }  // namespace dm

@@ -77,5 +77,26 @@ TEST(CommandTailTest, JoinsWithSpacesUpperCasesLettersAndKeepsOtherBytes) {
   EXPECT_EQ(CommandTail({"caf\xc3\xa9", "\xe2\x94\x80x"}), "CAF\x82 \xC4X");  // é 82h, ─ C4h
 }
 
+TEST(CommandTailTest, WhatCp437LacksStaysAsACharacterThatIsNeitherLetterNorDigit) {
+  const struct {
+    std::string word, tail;
+  } kCases[] = {
+      // Octal escapes end after three digits: "\377" "818" needs no split.
+      {"BUR€BANK", "BUR?BANK"},     // € has no CP437 form
+      {"€", "?"},                   // alone it is still a word, not the menu
+      {"\377818", "?818"},          // a byte that starts no character
+      {"\303818", "?818"},          // a sequence cut short
+      {"\342\202", "??"},           // every byte of it
+      {"\355\240\200", "???"},      // a surrogate's encoding
+      {"\300\261", "??"},           // an overlong "1"
+      {"\360\237\230\2005", "?5"},  // one character beyond the BMP
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(CommandTail({c.word}), c.tail) << c.word;
+    EXPECT_FALSE(IsMenuTail(CommandTail({c.word}))) << c.word;
+  }
+  EXPECT_TRUE(IsMenuTail(CommandTail({"  ", ""})));
+}
+
 }  // namespace
 }  // namespace dm
