@@ -15,6 +15,7 @@
 #include "data/prefix_file.h"
 #include "data/reference_tables.h"
 #include "screen/consoles.h"
+#include "screen/exit_status.h"
 #include "screen/program_state.h"
 #include "screen/screen_state.h"
 #include "shell/command_tail.h"
@@ -24,20 +25,22 @@
 
 namespace {
 
-// A usage error: the reason and the hint on stderr, status 2.
+using dm::ExitCode;
+using dm::ExitStatus;
+
+// A usage error: the reason and the hint on stderr.
 int UsageError(const std::string& reason) {
   std::fprintf(stderr, "dialmap: %s\nTry 'dialmap --help'.\n", reason.c_str());
-  return 2;
+  return ExitCode(ExitStatus::kUsage);
 }
 
-// Writes `text` on stdout. Output that is lost is a failure: the reason on
-// stderr and status 1.
+// Writes `text` on stdout. Output that is lost is a failure, told on stderr.
 int WriteStdout(const std::string& text) {
   if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
     std::fprintf(stderr, "dialmap: cannot write the output: %s\n", std::strerror(errno));
-    return 1;
+    return ExitCode(ExitStatus::kFailure);
   }
-  return 0;
+  return ExitCode(ExitStatus::kOk);
 }
 
 // The options whose feature this build does not have yet.
@@ -63,9 +66,9 @@ std::string LookedIn(const std::vector<std::string>& dirs) {
 }
 
 // Finds the data and makes its directory the working one: the data files are
-// opened there by their bare names, per operation. Returns 0, or the status
-// to end with after the start-up message.
-int EnterDataDirectory(const dm::Options& options) {
+// opened there by their bare names, per operation. false after the start-up
+// message.
+bool EnterDataDirectory(const dm::Options& options) {
   const std::vector<std::string> dirs =
       dm::DataDirectories(options.dataDir, std::getenv, dm::InstalledDataDirectory());
   const std::optional<std::string> found = dm::FindDataDirectory(dirs);
@@ -75,13 +78,13 @@ int EnterDataDirectory(const dm::Options& options) {
     const bool cityThere = access((dirs[0] + "/" + dm::kCityFileName).c_str(), F_OK) == 0;
     std::fprintf(stderr, "%s\n%s\n", cityThere ? dm::kPrefixFileMissing : dm::kCityFileMissing,
                  LookedIn(dirs).c_str());
-    return 1;
+    return false;
   }
   if (*found != "." && chdir(found->c_str()) != 0) {
     std::fprintf(stderr, "dialmap: %s: %s\n", found->c_str(), std::strerror(errno));
-    return 1;
+    return false;
   }
-  return 0;
+  return true;
 }
 
 }  // namespace
@@ -96,7 +99,7 @@ int main(int argc, char** argv) {
     return UsageError(std::string(option) + " is not built in this version");
   }
 
-  if (int status = EnterDataDirectory(options); status != 0) return status;
+  if (!EnterDataDirectory(options)) return ExitCode(ExitStatus::kFailure);
 
   const std::string tail = dm::CommandTail(options.queries);
   dm::Program& p = dm::program();
@@ -108,7 +111,7 @@ int main(int argc, char** argv) {
   if (!dm::LoadSettings(s.highlightColor, s.foregroundColor, s.backgroundColor, s.screenLines,
                         error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
+    return ExitCode(ExitStatus::kFailure);
   }
   // Only these row counts exist; anything else in the file is used as 25 for
   // the run (the file is not rewritten).
@@ -121,13 +124,13 @@ int main(int argc, char** argv) {
     console = dm::OpenTerminalConsole(error);
     if (!console) {
       std::fprintf(stderr, "dialmap: %s\n", error.c_str());
-      return 2;
+      return ExitCode(ExitStatus::kUsage);
     }
     // A row count the terminal cannot show now is used as 25 for the run.
     if (console->RowsAvailable() < s.screenLines) s.screenLines = 25;
   } else if (menu) {
     std::fprintf(stderr, "dialmap: the menu needs a terminal; give a query to run without one\n");
-    return 2;
+    return ExitCode(ExitStatus::kUsage);
   } else {
     console = dm::OpenPlainConsole(STDOUT_FILENO);
   }
