@@ -16,7 +16,7 @@
 #include "screen/flow_printer.h"
 #include "screen/plain_console.h"
 #include "screen/program_state.h"
-#include "shell/tokenizer.h"
+#include "text/tokenizer.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "data/city_file.h"
 
 #include "data/file_routines.h"
+#include "text/strip.h"
 
 namespace dm {
 
@@ -11,11 +12,6 @@ std::string UpperAZ(std::string text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return text;
-}
-
-std::string WithoutTrailingSpaces(const std::string& text) {
-  size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? "" : text.substr(0, end + 1);
 }
 
 std::string ReadCityField(int16_t handle, int cityNumber, CitySeek how) {
@@ -36,9 +32,7 @@ std::string ReadCityField(int16_t handle, int cityNumber, CitySeek how) {
 std::string CityName(const std::string& field) { return UpperAZ(WithoutTrailingSpaces(field)); }
 
 int16_t FindCityNumber(int16_t handle, const std::string& query, CitySeek how) {
-  const size_t first = query.find_first_not_of(' ');
-  const std::string wanted =
-      first == std::string::npos ? "" : UpperAZ(WithoutTrailingSpaces(query.substr(first)));
+  const std::string wanted = UpperAZ(WithoutOuterSpaces(query));
   for (int n = 1; n <= kMaxCities; n++) {
     if (CityName(ReadCityField(handle, n, how)) == wanted) return static_cast<int16_t>(n);
   }

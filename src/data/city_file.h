@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "text/strip.h"  // WithoutTrailingSpaces, with which the fields are read
+
 namespace dm {
 
 constexpr int kCityRecordSize = 16;
@@ -27,7 +29,5 @@ std::array<std::string, kMaxCities> ReadAllCityFields(int16_t handle);
 
 // a-z to A-Z; every other byte unchanged.
 std::string UpperAZ(std::string text);
-// text without its trailing spaces (code 32 only).
-std::string WithoutTrailingSpaces(const std::string& text);
 
 }  // namespace dm

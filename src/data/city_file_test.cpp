@@ -7,6 +7,7 @@
 
 #include "data/file_routines.h"
 #include "support/temp_dir.h"
+#include "text/strip.h"
 
 namespace dm {
 namespace {

@@ -1,5 +1,5 @@
 // The seven file routines over POSIX descriptors. A handle k >= 1 names slot
-// k of a small table of descriptors opened here, each with its own position;
+// k of the handle table in dataState(), each with its own position;
 // transfers use pread/pwrite at that position. Sharing modes become
 // whole-file OFD locks, so two opens conflict even within one process.
 #include "data/file_routines.h"
@@ -12,27 +12,18 @@
 #include <cerrno>
 #include <cstring>
 
+#include "data/data_state.h"
+#include "data/file_errors.h"
+
 namespace dm {
 namespace {
 
-constexpr int kMaxHandles = 20;  // as many as a process of the old system had
 constexpr size_t kNameArea = 80;  // the name is cut to 79 bytes and a zero byte
-constexpr int16_t kInvalidHandle = 6;
-constexpr int16_t kInvalidAccess = 12;
-constexpr int16_t kSharingViolation = 32;
-
-struct OpenFile {
-  int fd = -1;
-  int access = kAccessRead;
-  uint32_t offset = 0;
-};
-
-std::array<OpenFile, kMaxHandles> openFiles;
 
 // The slot a handle names, or nullptr for 0, a stale or an unknown handle.
 OpenFile* Lookup(int16_t handle) {
   if (handle < 1 || handle > kMaxHandles) return nullptr;
-  OpenFile& f = openFiles[static_cast<size_t>(handle - 1)];
+  OpenFile& f = dataState().openFiles[static_cast<size_t>(handle - 1)];
   return f.fd < 0 ? nullptr : &f;
 }
 
@@ -67,7 +58,7 @@ int OpenLocked(const std::string& name, int access, int share, int16_t& errorCod
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     // A directory or a device is no data file: access denied.
-    errorCode = 5;
+    errorCode = kAccessDenied;
     close(fd);
     return -1;
   }
@@ -83,13 +74,13 @@ int OpenLocked(const std::string& name, int access, int share, int16_t& errorCod
       // the file is still usable: such an open goes on unlocked.
       const bool noLocking = err == ENOLCK || err == EINVAL || err == ENOSYS || err == EOPNOTSUPP;
       if (!noLocking) {
-        errorCode = (err == EAGAIN || err == EACCES) ? kSharingViolation : DosErrorFromErrno(err);
+        errorCode = (err == EAGAIN || err == EACCES) ? int16_t{kSharingViolation} : DosErrorFromErrno(err);
         close(fd);
         return -1;
       }
     }
   }
-  errorCode = 0;
+  errorCode = kFileOk;
   return fd;
 }
 
@@ -98,23 +89,23 @@ int OpenLocked(const std::string& name, int access, int share, int16_t& errorCod
 int16_t DosErrorFromErrno(int err) {
   switch (err) {
     case ENOENT:
-      return 2;
+      return kFileNotFound;
     case ENOTDIR:
-      return 3;
+      return kPathNotFound;
     case EMFILE:
     case ENFILE:
-      return 4;
+      return kTooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EISDIR:
-      return 5;
+      return kAccessDenied;
     case EROFS:
-      return 19;
+      return kWriteProtected;
     case ENXIO:
     case ENODEV:
-      return 21;
+      return kDriveNotReady;
     default:
-      return 31;
+      return kGeneralFailure;
   }
 }
 
@@ -132,13 +123,14 @@ void DosOpen(const std::string& name, int access, int share, int16_t& handle, in
   handle = 0;
   const std::string n = SystemName(name);
   if (n.empty()) {
-    errorCode = 2;
+    errorCode = kFileNotFound;
     return;
   }
+  auto& openFiles = dataState().openFiles;
   size_t slot = 0;
   while (slot < openFiles.size() && openFiles[slot].fd >= 0) slot++;
   if (slot == openFiles.size()) {
-    errorCode = 4;  // too many open files
+    errorCode = kTooManyOpenFiles;
     return;
   }
   int fd = OpenLocked(n, access, share, errorCode);
@@ -165,7 +157,7 @@ void DosRead(int16_t handle, std::string& buffer, int16_t& bytesRead, int16_t& e
   OpenFile* f = Lookup(handle);
   if (f == nullptr || f->access == kAccessWrite) {
     bytesRead = 0;
-    errorCode = f == nullptr ? kInvalidHandle : 5;
+    errorCode = f == nullptr ? kInvalidHandle : kAccessDenied;
     return;
   }
   size_t done = 0;
@@ -183,7 +175,7 @@ void DosRead(int16_t handle, std::string& buffer, int16_t& bytesRead, int16_t& e
   }
   f->offset += static_cast<uint32_t>(done);
   bytesRead = static_cast<int16_t>(done);
-  errorCode = done == buffer.size() ? 0 : -1;
+  errorCode = done == buffer.size() ? kFileOk : kShortTransfer;
 }
 
 void DosWrite(int16_t handle, const std::string& buffer, int16_t& bytesWritten, int16_t& errorCode) {
@@ -191,7 +183,7 @@ void DosWrite(int16_t handle, const std::string& buffer, int16_t& bytesWritten, 
   OpenFile* f = Lookup(handle);
   if (f == nullptr || f->access == kAccessRead) {
     bytesWritten = 0;
-    errorCode = f == nullptr ? kInvalidHandle : 5;
+    errorCode = f == nullptr ? kInvalidHandle : kAccessDenied;
     return;
   }
   struct stat st {};
@@ -203,7 +195,7 @@ void DosWrite(int16_t handle, const std::string& buffer, int16_t& bytesWritten, 
   // The data files are never extended: a write past the end is refused whole.
   if (static_cast<off_t>(f->offset) + static_cast<off_t>(buffer.size()) > st.st_size) {
     bytesWritten = 0;
-    errorCode = -1;
+    errorCode = kShortTransfer;
     return;
   }
   size_t done = 0;
@@ -221,7 +213,7 @@ void DosWrite(int16_t handle, const std::string& buffer, int16_t& bytesWritten, 
   }
   f->offset += static_cast<uint32_t>(done);
   bytesWritten = static_cast<int16_t>(done);
-  errorCode = done == buffer.size() ? 0 : -1;
+  errorCode = done == buffer.size() ? kFileOk : kShortTransfer;
 }
 
 void DosClose(int16_t handle) {

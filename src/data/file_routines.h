@@ -2,12 +2,7 @@
 // error-code out-parameters, 1-based positions, never a raise, an abort or a
 // prompt. Files are never created, extended or truncated.
 //
-// Error codes: 0 success; -1 a short transfer (or a write that would pass
-// the end of the file); 2 no such file (or an empty name); 3 path not found;
-// 4 too many open files; 5 access denied (also a directory or device, or a
-// transfer the access mode forbids); 6 invalid handle; 12 invalid access or
-// sharing code; 19 write-protected; 21 not ready; 31 general failure;
-// 32 sharing violation.
+// The error codes are the FileError values of data/file_errors.h.
 //
 // Sharing modes are whole-file locks: deny none takes none, any other share
 // takes a read lock for access read and a write lock for write or read/write.

@@ -6,7 +6,6 @@
 #include "data/file_routines.h"
 
 namespace dm {
-
 int32_t PrefixPosition(int areaIndex, int prefix) { return 800 * (areaIndex - 1) + prefix - 200; }
 
 bool LoadSettings(int16_t& highlightColor, int16_t& foregroundColor, int16_t& backgroundColor,
@@ -24,7 +23,7 @@ bool LoadSettings(int16_t& highlightColor, int16_t& foregroundColor, int16_t& ba
   int16_t errorCode = 0;
   DosOpen(kPrefixFileName, kAccessRead, kShareDenyWrite, handle, errorCode);
   if (errorCode != 0) {
-    failureMessage = "Can't read DIALMAP.DAT";
+    failureMessage = std::string("Can't read ") + kPrefixFileTitle;
     return false;
   }
   DosSeek(handle, kSettingsPosition);

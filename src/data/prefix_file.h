@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "data/file_names.h"
+
 namespace dm {
 
-inline constexpr const char* kPrefixFileName = "dialmap.dat";
-inline constexpr const char* kCityFileName = "dmcity.dat";
 // The start-up messages for a missing city file and a missing prefix file.
 inline constexpr const char* kCityFileMissing =
     "The file DMCITY.DAT must be in the same directory as DM31.EXE!";

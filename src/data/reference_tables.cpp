@@ -5,9 +5,9 @@
 #include <array>
 #include <string_view>
 
-namespace dm {
+#include "data/city_file.h"
 
-std::string homeExchange;
+namespace dm {
 
 namespace {
 
@@ -75,11 +75,7 @@ int16_t CityAreaCode(int16_t cityNumber) {
 
 CallClass CallClassOf(const std::string& cityName) {
   // The key: a-z upper-cased, trailing spaces dropped, leading spaces kept.
-  std::string key = cityName;
-  for (char& c : key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  while (!key.empty() && key.back() == ' ') key.pop_back();
+  const std::string key = CityName(cityName);
 
   for (const Rating& r : kRatings) {
     if (key == r.name) return r.callClass;

@@ -8,8 +8,9 @@
 
 namespace dm {
 
-// The user's own exchange; set at start-up and never changed.
-extern std::string homeExchange;
+// The user's own exchange; set at start-up and never changed. It lives in
+// dataState() (data/data_state.h) and is reset with it.
+extern std::string& homeExchange;
 
 // 1 -> "818" ... 7 -> "310"; anything else "".
 std::string AreaCodeText(int16_t index);

@@ -8,15 +8,10 @@
 #include "data/city_file.h"
 #include "lookup/answers.h"
 #include "lookup/classify.h"
+#include "text/strip.h"
 
 namespace dm {
 namespace {
-
-std::string StrippedOfOuterSpaces(const std::string& text) {
-  const size_t begin = text.find_first_not_of(' ');
-  if (begin == std::string::npos) return "";
-  return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
-}
 
 bool AreaMap(const std::string& word, MapPicture& picture, MapFailure& failure) {
   const Answers answers = AnswerAreaCode(word);
@@ -32,7 +27,7 @@ bool AreaMap(const std::string& word, MapPicture& picture, MapFailure& failure) 
 
 bool CityMap(const std::string& word, MapPicture& picture, MapFailure& failure) {
   // The city listing's subject and title show the name stripped and in capitals.
-  const std::string shown = UpperAZ(StrippedOfOuterSpaces(word));
+  const std::string shown = UpperAZ(WithoutOuterSpaces(word));
   const Answers answers = AnswerCity(word);
   if (answers.size() == 1 && answers[0].kind == AnswerKind::kError) {
     failure = {shown, answers[0].error};

@@ -5,44 +5,32 @@
 #include <cstdint>
 
 #include "data/city_file.h"
-#include "data/file_routines.h"
-#include "data/prefix_file.h"
+#include "data/prefix_city.h"
 #include "data/reference_tables.h"
 #include "lookup/classify.h"
 #include "lookup/report_errors.h"
+#include "lookup/read_files.h"
 #include "screen/flow_printer.h"
 #include "screen/program_state.h"
+#include "text/strip.h"
 
 namespace dm {
-namespace {
-
-void StripOuterSpaces(std::string& text) {
-  const size_t begin = text.find_first_not_of(' ');
-  if (begin == std::string::npos) {
-    text.clear();
-    return;
-  }
-  text = text.substr(begin, text.find_last_not_of(' ') - begin + 1);
-}
-
-}  // namespace
 
 void ListCityPrefixes(std::string& cityText) {
   const Settings& s = settings();
-  StripOuterSpaces(cityText);
+  cityText = WithoutOuterSpaces(cityText);
   const std::string shown = UpperAZ(cityText);
 
-  int16_t handle = 0;
-  int16_t error = 0;
-  DosOpen(kCityFileName, kAccessRead, kShareDenyWrite, handle, error);
-  if (error != 0) {
-    PrintErrorLine(shown, OpenFailureText("DMCITY.DAT", error));
-    return;
+  int16_t city = kNoCity;
+  {
+    ReadFiles cities(ReadFiles::kCityFile);
+    if (!cities.ok()) {
+      PrintErrorLine(shown, cities.FailureText());
+      return;
+    }
+    // An empty name would match the first blank record, which names no city.
+    if (!cityText.empty()) city = FindCityNumber(cities.city(), cityText, CitySeek::kByPosition);
   }
-  // An empty name would match the first blank record, which names no city.
-  const int16_t city =
-      cityText.empty() ? kNoCity : FindCityNumber(handle, cityText, CitySeek::kByPosition);
-  DosClose(handle);
   if (city == kNoCity) {
     PrintErrorLine(shown, "City not supported by DIALMAP");
     return;
@@ -50,9 +38,9 @@ void ListCityPrefixes(std::string& cityText) {
 
   // The prefix file is opened before the title, so that a file that cannot
   // be read gives one error line in place of a listing.
-  DosOpen(kPrefixFileName, kAccessRead, kShareDenyWrite, handle, error);
-  if (error != 0) {
-    PrintErrorLine(shown, OpenFailureText("DIALMAP.DAT", error));
+  ReadFiles files(ReadFiles::kPrefixFile);
+  if (!files.ok()) {
+    PrintErrorLine(shown, files.FailureText());
     return;
   }
 
@@ -65,16 +53,11 @@ void ListCityPrefixes(std::string& cityText) {
 
   const int16_t area = AreaCodeIndex(areaCode);
   for (int16_t p = 201; p <= 999; p++) {
-    // Code 0, not a space: a byte past the end of a short file reads as unassigned.
-    std::string cityByte(1, '\0');
-    int16_t count = 0;
-    DosSeek(handle, PrefixPosition(area, p));
-    DosRead(handle, cityByte, count, error);
-    if (static_cast<unsigned char>(cityByte[0]) == city) {
+    if (ReadPrefixByte(files.prefix(), area, p) == city) {
       FlowPrint(IntToText(p), s.foregroundColor, s.backgroundColor, kFlowStay);
     }
   }
-  DosClose(handle);
+  files.Close();
   FlowPrint("", s.foregroundColor, s.backgroundColor, kFlowNewLine);
   FlowPrint("", s.foregroundColor, s.backgroundColor, kFlowNewLine);
 }

@@ -3,25 +3,24 @@
 #include "lookup/city_search.h"
 
 #include <algorithm>
+#include <array>
 
 #include "data/city_file.h"
-#include "data/file_routines.h"
-#include "data/prefix_file.h"
-#include "lookup/report_errors.h"
+#include "lookup/read_files.h"
 
 namespace dm {
 
 bool SearchCities(const std::string& text, std::vector<CityEntry>& found, std::string& failure) {
   found.clear();
-  int16_t handle = 0;
-  int16_t error = 0;
-  DosOpen(kCityFileName, kAccessRead, kShareDenyWrite, handle, error);
-  if (error != 0) {
-    failure = OpenFailureText("DMCITY.DAT", error);
-    return false;
+  std::array<std::string, kMaxCities> fields;
+  {
+    const ReadFiles cities(ReadFiles::kCityFile);
+    if (!cities.ok()) {
+      failure = cities.FailureText();
+      return false;
+    }
+    fields = ReadAllCityFields(cities.city());
   }
-  const auto fields = ReadAllCityFields(handle);
-  DosClose(handle);
 
   std::string wanted = UpperAZ(text);
   std::replace(wanted.begin(), wanted.end(), '_', ' ');

@@ -5,14 +5,14 @@
 #include <cstdint>
 
 #include "data/city_file.h"
-#include "data/file_routines.h"
-#include "data/prefix_file.h"
+#include "data/prefix_city.h"
 #include "data/reference_tables.h"
 #include "lookup/classify.h"
 #include "lookup/report_errors.h"
+#include "lookup/read_files.h"
 #include "screen/flow_printer.h"
 #include "screen/program_state.h"
-#include "shell/tokenizer.h"
+#include "text/tokenizer.h"
 
 namespace dm {
 namespace {
@@ -44,22 +44,15 @@ NumberQuery ParseNumber(const std::string& word, int kind) {
 }
 
 // One line: the city holding the prefix in area-code index a.
-void PrintNumberLine(const NumberQuery& q, int16_t a, int16_t prefixHandle, int16_t cityHandle) {
+void PrintNumberLine(const NumberQuery& q, int16_t a, const ReadFiles& files) {
   const Settings& s = settings();
   const int normal = s.foregroundColor;
   const int emphasised = s.highlightColor;
   const int bg = s.backgroundColor;
 
-  // A byte that is not transferred (a file cut short) must read as city 0,
-  // so the buffer starts as code 0 rather than a space (which would be city 32).
-  std::string cityByte(1, '\0');
-  int16_t count = 0;
-  int16_t error = 0;
-  DosSeek(prefixHandle, PrefixPosition(a, q.prefix));
-  DosRead(prefixHandle, cityByte, count, error);
-  const int n = static_cast<unsigned char>(cityByte[0]);
-  const std::string field = ReadCityField(cityHandle, n, CitySeek::kByPosition);
-  const std::string name = CityName(field);
+  const PrefixCity city =
+      ReadPrefixCity(files.prefix(), files.city(), a, q.prefix, CitySeek::kByPosition);
+  const std::string& name = city.name;
 
   FlowPrint(q.kind == 1 || q.kind == 3 ? "The prefix " : "The number ", normal, bg, kFlowStay);
   FlowPrint(q.shown, emphasised, bg, kFlowStay);
@@ -73,29 +66,18 @@ void PrintNumberLine(const NumberQuery& q, int16_t a, int16_t prefixHandle, int1
   FlowPrint(" in the ", normal, bg, kFlowStay);
   FlowPrint(q.kind <= 2 ? AreaCodeText(a) : q.areaText, emphasised, bg, kFlowStay);
   FlowPrint(" area code", normal, bg, kFlowStay);
-  FlowPrint(name.empty() ? "" : CallClassText(field), emphasised, bg, kFlowNewLine);
+  FlowPrint(name.empty() ? "" : CallClassText(city.field), emphasised, bg, kFlowNewLine);
 }
 
 void ReportNumber(const std::string& word, int kind) {
   const NumberQuery q = ParseNumber(word, kind);
-  int16_t prefixHandle = 0;
-  int16_t cityHandle = 0;
-  int16_t error = 0;
-  DosOpen(kPrefixFileName, kAccessRead, kShareDenyWrite, prefixHandle, error);
-  if (error != 0) {
-    PrintErrorLine(word, OpenFailureText("DIALMAP.DAT", error));
+  ReadFiles files(ReadFiles::kBothFiles);
+  if (!files.ok()) {
+    PrintErrorLine(word, files.FailureText());
     return;
   }
-  DosOpen(kCityFileName, kAccessRead, kShareDenyWrite, cityHandle, error);
-  if (error != 0) {
-    DosClose(prefixHandle);
-    PrintErrorLine(word, OpenFailureText("DMCITY.DAT", error));
-    return;
-  }
-  for (int16_t a = q.firstArea; a <= q.lastArea; a++)
-    PrintNumberLine(q, a, prefixHandle, cityHandle);
-  DosClose(cityHandle);
-  DosClose(prefixHandle);
+  for (int16_t a = q.firstArea; a <= q.lastArea; a++) PrintNumberLine(q, a, files);
+  files.Close();
   const Settings& s = settings();
   FlowPrint("", s.foregroundColor, s.backgroundColor, kFlowNewLine);
 }

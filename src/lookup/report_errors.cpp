@@ -2,37 +2,12 @@
 // opened, and the echo of user text that may be longer than a row.
 #include "lookup/report_errors.h"
 
+#include "data/file_errors.h"
 #include "screen/flow_printer.h"
 #include "screen/program_state.h"
 #include "screen/video_memory.h"
 
 namespace dm {
-namespace {
-
-std::string Reason(int16_t errorCode) {
-  switch (errorCode) {
-    case 2:
-      return "file not found";
-    case 3:
-      return "path not found";
-    case 4:
-      return "too many open files";
-    case 5:
-      return "access denied";
-    case 19:
-      return "write-protected";
-    case 21:
-      return "drive not ready";
-    case 31:
-      return "general failure";
-    case 32:
-      return "in use by another program";
-    default:
-      return "error " + std::to_string(errorCode);
-  }
-}
-
-}  // namespace
 
 void PrintEcho(const std::string& text, int fg, int mode) {
   const int bg = settings().backgroundColor;
@@ -54,7 +29,7 @@ void PrintErrorLine(const std::string& subject, const std::string& message) {
 }
 
 std::string OpenFailureText(const std::string& fileName, int16_t errorCode) {
-  return "Can't read " + fileName + " (" + Reason(errorCode) + ")";
+  return "Can't read " + fileName + " (" + FileErrorWords(errorCode, FailureWording::kReport) + ")";
 }
 
 }  // namespace dm

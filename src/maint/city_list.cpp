@@ -3,12 +3,11 @@
 // three to a row through the flow printer's column stops and pager.
 #include "maint/city_list.h"
 
-#include <cstdint>
+#include <array>
 #include <string>
 
 #include "data/city_file.h"
-#include "data/file_routines.h"
-#include "data/prefix_file.h"
+#include "lookup/read_files.h"
 #include "lookup/report_errors.h"
 #include "maint/file_failure.h"
 #include "screen/flow_printer.h"
@@ -17,15 +16,15 @@
 namespace dm {
 
 void ListCities() {
-  int16_t handle = 0;
-  int16_t error = 0;
-  DosOpen(kCityFileName, kAccessRead, kShareDenyWrite, handle, error);
-  if (error != 0) {
-    PrintErrorLine(kCityFileTitle, ReadFailureText(error));
-    return;
+  std::array<std::string, kMaxCities> fields;
+  {
+    const ReadFiles cities(ReadFiles::kCityFile);
+    if (!cities.ok()) {
+      PrintErrorLine(cities.failedTitle(), ReadFailureText(cities.error()));
+      return;
+    }
+    fields = ReadAllCityFields(cities.city());
   }
-  const auto fields = ReadAllCityFields(handle);
-  DosClose(handle);
 
   for (const std::string& field : fields) {
     FlowPrint(UpperAZ(field), settings().foregroundColor, settings().backgroundColor,

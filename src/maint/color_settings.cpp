@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 
+#include "data/file_names.h"
 #include "data/prefix_file.h"
 #include "lookup/report_errors.h"
 #include "maint/file_failure.h"

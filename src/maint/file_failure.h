@@ -7,9 +7,6 @@
 
 namespace dm {
 
-inline constexpr const char* kPrefixFileTitle = "DIALMAP.DAT";
-inline constexpr const char* kCityFileTitle = "DMCITY.DAT";
-
 // "Can't save: the file is in use" and the like, for an error code of the file routines.
 std::string SaveFailureText(int16_t errorCode);
 // "Can't read: the file is missing" and the like.

@@ -7,29 +7,23 @@
 #include <string>
 
 #include "data/city_file.h"
-#include "data/file_routines.h"
+#include "data/file_names.h"
+#include "data/prefix_city.h"
 #include "data/prefix_file.h"
 #include "data/reference_tables.h"
 #include "lookup/classify.h"
 #include "lookup/report_errors.h"
+#include "lookup/read_files.h"
 #include "maint/file_failure.h"
 #include "maint/prefix_write.h"
 #include "screen/cell_writer.h"
 #include "screen/flow_printer.h"
 #include "screen/keyboard.h"
 #include "screen/program_state.h"
-#include "shell/tokenizer.h"
+#include "text/strip.h"
 
 namespace dm {
 namespace {
-
-std::string WithoutOuterSpaces(std::string text) {
-  int16_t mode = 3;
-  int32_t length = 0;
-  StripSpaces(text, mode, length);
-  text.resize(static_cast<size_t>(length));
-  return text;
-}
 
 void Normal(const std::string& text, int mode) {
   FlowPrint(text, settings().foregroundColor, settings().backgroundColor, mode);
@@ -57,47 +51,25 @@ void FailFile(const std::string& fileTitle, const std::string& message) {
 
 // The name of the city the prefix at position belongs to now ("" = unassigned),
 // or false when a file cannot be opened.
-bool ReadCurrentCity(int32_t position, std::string& name) {
-  int16_t prefixHandle = 0;
-  int16_t cityHandle = 0;
-  int16_t error = 0;
-  DosOpen(kPrefixFileName, kAccessRead, kShareDenyWrite, prefixHandle, error);
-  if (error != 0) {
-    FailFile(kPrefixFileTitle, ReadFailureText(error));
+bool ReadCurrentCity(int16_t area, int16_t prefix, std::string& name) {
+  const ReadFiles files(ReadFiles::kBothFiles);
+  if (!files.ok()) {
+    FailFile(files.failedTitle(), ReadFailureText(files.error()));
     return false;
   }
-  DosOpen(kCityFileName, kAccessRead, kShareDenyWrite, cityHandle, error);
-  if (error != 0) {
-    DosClose(prefixHandle);
-    FailFile(kCityFileTitle, ReadFailureText(error));
-    return false;
-  }
-  // Code 0, not a space: a byte that cannot be read counts as unassigned
-  // instead of naming city 32.
-  std::string cityByte(1, '\0');
-  int16_t count = 0;
-  DosSeek(prefixHandle, position);
-  DosRead(prefixHandle, cityByte, count, error);
-  const int cityNumber = static_cast<unsigned char>(cityByte[0]);
-  name = CityName(ReadCityField(cityHandle, cityNumber, CitySeek::kByRecord));
-  DosClose(cityHandle);
-  DosClose(prefixHandle);
+  name = ReadPrefixCity(files.prefix(), files.city(), area, prefix, CitySeek::kByRecord).name;
   return true;
 }
 
 // The number of the city named (1..199, or 200 when none has that name), or
 // 0 when the city file cannot be opened.
 int16_t FindCity(const std::string& cityName) {
-  int16_t handle = 0;
-  int16_t error = 0;
-  DosOpen(kCityFileName, kAccessRead, kShareDenyWrite, handle, error);
-  if (error != 0) {
-    FailFile(kCityFileTitle, ReadFailureText(error));
+  const ReadFiles cities(ReadFiles::kCityFile);
+  if (!cities.ok()) {
+    FailFile(cities.failedTitle(), ReadFailureText(cities.error()));
     return 0;
   }
-  const int16_t number = FindCityNumber(handle, cityName, CitySeek::kByRecord);
-  DosClose(handle);
-  return number;
+  return FindCityNumber(cities.city(), cityName, CitySeek::kByRecord);
 }
 
 // One pass of the dialogue; true when the user asks for another.
@@ -121,9 +93,8 @@ bool EditOnePrefix() {
     return false;
   }
 
-  const int32_t position = 800 * int32_t{area} + prefix - 1000;
   std::string currentName;
-  if (!ReadCurrentCity(position, currentName)) return false;
+  if (!ReadCurrentCity(area, prefix, currentName)) return false;
   EmptyLine();
   Normal("City currently assigned is: ", kFlowStay);
   Highlight(currentName.empty() ? "UNASSIGNED" : currentName, kFlowNewLine);
@@ -142,7 +113,7 @@ bool EditOnePrefix() {
     return false;
   }
 
-  const int16_t error = WritePrefixBytes(position, std::string(1, static_cast<char>(newCity)));
+  const int16_t error = WritePrefixBytes(PrefixPosition(area, prefix), std::string(1, static_cast<char>(newCity)));
   if (error != 0) {
     FailFile(kPrefixFileTitle, SaveFailureText(error));
     return false;

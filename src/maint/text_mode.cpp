@@ -3,6 +3,7 @@
 // the prefix file. The menu switches the screen when it draws itself again.
 #include "maint/text_mode.h"
 
+#include "data/file_names.h"
 #include "data/prefix_file.h"
 #include "lookup/report_errors.h"
 #include "maint/file_failure.h"
@@ -11,7 +12,7 @@
 #include "screen/flow_printer.h"
 #include "screen/keyboard.h"
 #include "screen/program_state.h"
-#include "shell/tokenizer.h"
+#include "text/strip.h"
 
 namespace dm {
 namespace {
@@ -37,11 +38,7 @@ void ChooseTextMode(int16_t& screenLines) {
   PrintLine("3) 50 Lines (VGA needed)", fg);
   PrintLine("", fg);
 
-  std::string answer = LineInput("Choose text mode: ");
-  int16_t mode = 3;
-  int32_t length = 0;
-  StripSpaces(answer, mode, length);
-  answer.resize(static_cast<size_t>(length));
+  const std::string answer = WithoutOuterSpaces(LineInput("Choose text mode: "));
 
   int16_t rows = 0;
   if (answer.empty()) return;

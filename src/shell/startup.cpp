@@ -15,7 +15,8 @@
 #include "screen/screen_state.h"
 #include "shell/main_menu.h"
 #include "shell/session_rows.h"
-#include "shell/tokenizer.h"
+#include "text/strip.h"
+#include "text/tokenizer.h"
 
 namespace dm {
 namespace {
@@ -45,9 +46,7 @@ void AnswerWord(const std::string& word) {
 
 }  // namespace
 
-bool IsMenuTail(const std::string& commandTail) {
-  return commandTail.find_first_not_of(' ') == std::string::npos;
-}
+bool IsMenuTail(const std::string& commandTail) { return IsAllSpaces(commandTail); }
 
 void BatchRun(const std::string& commandTail) {
   const Settings& s = settings();

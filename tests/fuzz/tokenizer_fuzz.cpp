@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "shell/strip.h"
-#include "shell/tokenizer.h"
+#include "text/strip.h"
+#include "text/tokenizer.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/data_state.h"
 #include "screen/program_state.h"
 
 namespace dm::testing {
@@ -54,6 +55,7 @@ void ScriptedConsole::WaitForInput() {
 
 void ResetProgram(Console& c, int highlight, int foreground, int background, int lines) {
   program() = Program{};
+  ResetDataState();
   program().console = &c;
   settings().highlightColor = static_cast<int16_t>(highlight);
   settings().foregroundColor = static_cast<int16_t>(foreground);

@@ -45,7 +45,8 @@ class ScriptedConsole : public Console {
   bool exhausted = false;
 };
 
-// Resets program() to a fresh state that uses `console`, with the settings given.
+// Resets program() to a fresh state that uses `console`, with the settings
+// given, and the data layer's state with it (every handle left open is closed).
 void ResetProgram(Console& console, int highlight = 14, int foreground = 7, int background = 1,
                   int lines = 25);
 

@@ -22,7 +22,5 @@ void ForEachWord(const std::string& text, const std::function<void(const std::st
 // Collapses runs of ch[0] (ch must not be empty); the text keeps its length,
 // newLength is the result's. Lengths are 32-bit: a typed line has no limit.
 void SqueezeChar(std::string& text, const std::string& ch, int32_t& newLength);
-// Removes leading (mode bit 0) / trailing (bit 1) spaces, padding back to length.
-void StripSpaces(std::string& text, int16_t& mode, int32_t& newLength);
 
 }  // namespace dm

@@ -1,6 +1,8 @@
-// The command-line tokenizer and its two string services, SqueezeChar and
-// StripSpaces.
-#include "shell/tokenizer.h"
+// The command-line tokenizer and its string service SqueezeChar; the
+// trimming comes from STRIP.
+#include "text/tokenizer.h"
+
+#include "text/strip.h"
 
 namespace dm {
 
@@ -17,21 +19,6 @@ void SqueezeChar(std::string& text, const std::string& ch, int32_t& newLength) {
     text[kept++] = text[i];
   }
   newLength = static_cast<int32_t>(kept);
-}
-
-void StripSpaces(std::string& text, int16_t& mode, int32_t& newLength) {
-  const size_t length = text.size();
-  size_t begin = 0;
-  size_t end = length;
-  if (mode & 1) {
-    while (begin < end && text[begin] == ' ') begin++;
-  }
-  if (mode & 2) {
-    while (end > begin && text[end - 1] == ' ') end--;
-  }
-  text = text.substr(begin, end - begin);
-  newLength = static_cast<int32_t>(text.size());
-  text.resize(length, ' ');
 }
 
 int ParseCommandLine(std::string& text, WordList& words) {

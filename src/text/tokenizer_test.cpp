@@ -1,5 +1,5 @@
 // The tokenizer and its two string services, as tables of cases.
-#include "shell/tokenizer.h"
+#include "text/tokenizer.h"
 
 #include <gtest/gtest.h>
 
@@ -82,29 +82,6 @@ TEST(SqueezeChar, CollapsesRunsOfOneCharacterOnly) {
     EXPECT_EQ(text.size(), c.text.size()) << "the text keeps its length";
     EXPECT_EQ(text.substr(0, static_cast<size_t>(n)), c.kept) << "\"" << c.text << "\"";
   }
-}
-
-TEST(StripSpaces, KeepsTheLengthForEveryMode) {
-  struct Case {
-    int16_t mode;
-    std::string text;
-    int32_t length;
-  };
-  const std::vector<Case> cases = {
-      {1, "AB    ", 4}, {2, "  AB  ", 4}, {3, "AB    ", 2}, {0, "  AB  ", 6}};
-  for (const auto& c : cases) {
-    std::string text = "  AB  ";
-    int16_t mode = c.mode;
-    int32_t n = -1;
-    StripSpaces(text, mode, n);
-    EXPECT_EQ(text, c.text) << "mode " << c.mode;
-    EXPECT_EQ(n, c.length) << "mode " << c.mode;
-  }
-  std::string tabbed = "\tA ";
-  int16_t mode = 3;
-  int32_t n = 0;
-  StripSpaces(tabbed, mode, n);
-  EXPECT_EQ(tabbed.substr(0, static_cast<size_t>(n)), "\tA");  // only spaces are stripped
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+#include "data/data_state.h"
+
+#include <unistd.h>
+
+#include "data/reference_tables.h"
+
+namespace dm {
+
+DataState& dataState() {
+  static DataState instance;
+  return instance;
+}
+
+std::string& homeExchange = dataState().homeExchange;
+
+void ResetDataState() {
+  for (const OpenFile& f : dataState().openFiles) {
+    if (f.fd >= 0) close(f.fd);
+  }
+  dataState() = DataState{};
+}
+
+}  // namespace dm

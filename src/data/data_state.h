@@ -1,0 +1,32 @@
+// Program-wide state of the data layer: the home exchange and the table of
+// open file handles. Kept in one struct, beside the screen layer's program(),
+// so that one reset gives a test the state a run starts with, whatever an
+// earlier test left behind.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace dm {
+
+inline constexpr int kMaxHandles = 20;  // as many as a process of the old system had
+
+// One slot of the handle table: handle k names slot k - 1.
+struct OpenFile {
+  int fd = -1;  // -1: the slot is free
+  int access = 0;
+  uint32_t offset = 0;
+};
+
+struct DataState {
+  std::string homeExchange;  // set at start-up and never changed
+  std::array<OpenFile, kMaxHandles> openFiles{};
+};
+
+// The one instance.
+DataState& dataState();
+// Closes every handle still open and puts the data state back as at start.
+void ResetDataState();
+
+}  // namespace dm

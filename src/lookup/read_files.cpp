@@ -1,0 +1,33 @@
+#include "lookup/read_files.h"
+
+#include "data/file_names.h"
+#include "data/file_routines.h"
+#include "lookup/report_errors.h"
+
+namespace dm {
+
+ReadFiles::ReadFiles(Which which) : which_(which) {
+  if (which_ & kPrefixFile) {
+    error_ = prefix_.Open(kPrefixFileName, kAccessRead, kShareDenyWrite);
+    if (error_ != 0) {
+      failedTitle_ = kPrefixFileTitle;
+      return;
+    }
+  }
+  if (which_ & kCityFile) {
+    error_ = city_.Open(kCityFileName, kAccessRead, kShareDenyWrite);
+    if (error_ != 0) {
+      failedTitle_ = kCityFileTitle;
+      prefix_.Close();
+    }
+  }
+}
+
+std::string ReadFiles::FailureText() const { return OpenFailureText(failedTitle_, error_); }
+
+void ReadFiles::Close() {
+  city_.Close();
+  prefix_.Close();
+}
+
+}  // namespace dm
