@@ -17,10 +17,7 @@
 #include "screen/program_state.h"
 
 namespace dm {
-namespace {
 
-// Writes all of `text`. A closed pipe (| head) ends the run quietly as a
-// success; any other failure would lose the answers, so it ends as a failure.
 void WriteAll(int fd, const std::string& text) {
   size_t done = 0;
   while (done < text.size()) {
@@ -38,6 +35,8 @@ void WriteAll(int fd, const std::string& text) {
     }
   }
 }
+
+namespace {
 
 class PlainConsole : public Console {
  public:

@@ -1,5 +1,5 @@
-// The plain console's page format, for its tests. The console itself is made
-// by OpenPlainConsole (consoles.h).
+// The plain console's page format, for its tests, and its writer, for other
+// plain output. The console itself is made by OpenPlainConsole (consoles.h).
 #pragma once
 
 #include <string>
@@ -12,5 +12,8 @@ namespace dm {
 // lines, trailing spaces removed and the blank lines at the end of the page
 // dropped.
 std::string PlainPage(const VideoMemory& video);
+// Writes all of `text` on fd. A closed pipe (| head) ends the program quietly
+// as a success; any other failure would lose output, so it ends as a failure.
+void WriteAll(int fd, const std::string& text);
 
 }  // namespace dm

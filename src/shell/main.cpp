@@ -20,6 +20,7 @@
 #include "screen/screen_state.h"
 #include "shell/command_tail.h"
 #include "shell/help_text.h"
+#include "shell/map_run.h"
 #include "shell/options.h"
 #include "shell/startup.h"
 
@@ -49,7 +50,6 @@ const char* NotBuilt(const dm::Options& o) {
   if (o.format != dm::OutputFormat::kText) return "--format";
   if (o.find) return "--find";
   if (o.cities) return "--cities";
-  if (!o.maps.empty()) return "--map";
   return nullptr;
 }
 
@@ -117,6 +117,14 @@ int main(int argc, char** argv) {
   // the run (the file is not rewritten).
   if (s.screenLines != 25 && s.screenLines != 43 && s.screenLines != 50) s.screenLines = 25;
 
+  // The pictures go out first, as plain lines left in the scrollback; the
+  // query words, if any, are answered after them as before.
+  int mapStatus = ExitCode(ExitStatus::kOk);
+  if (!options.maps.empty()) {
+    mapStatus = dm::RunMaps(options.maps, options.plain, s.highlightColor);
+    if (dm::IsMenuTail(tail)) return mapStatus;
+  }
+
   const bool menu = dm::IsMenuTail(tail);
   const bool onTerminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
   std::unique_ptr<dm::Console> console;
@@ -137,5 +145,6 @@ int main(int argc, char** argv) {
   p.console = console.get();
 
   // The run modes of options (--plain, --format, --map) branch off here.
-  return dm::RunProgram(tail);
+  const int status = dm::RunProgram(tail);
+  return status != ExitCode(ExitStatus::kOk) ? status : mapStatus;
 }

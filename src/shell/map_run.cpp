@@ -1,14 +1,21 @@
 // The --map run mode: pictures written straight to the output as lines.
 #include "shell/map_run.h"
 
+#include <langinfo.h>
 #include <unistd.h>
 
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #include "lookup/area_map.h"
 #include "lookup/map_picture.h"
 #include "screen/cp437.h"
+#include "screen/exit_status.h"
+#include "screen/plain_console.h"
 #include "screen/terminal_caps.h"
+#include "shell/command_tail.h"
 
 namespace dm {
 namespace {
@@ -57,9 +64,8 @@ MapForm ChooseMapForm(bool plainAsked, bool stdoutIsTerminal, const char* noColo
 }
 
 std::string MapWord(const std::string& argument) {
-  std::string word = Utf8ToCp437(argument);
+  std::string word = CommandTail({argument});
   for (char& c : word) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     if (c == '_') c = ' ';
   }
   return word;
@@ -81,6 +87,21 @@ std::string DrawMaps(const std::vector<std::string>& words, MapForm form, int hi
     text += "\n";
   }
   return text;
+}
+
+int RunMaps(const std::vector<std::string>& arguments, bool plainAsked, int highlightColor) {
+  std::setlocale(LC_ALL, "");
+  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  const MapForm form = ChooseMapForm(plainAsked, isatty(STDOUT_FILENO) != 0,
+                                     std::getenv("NO_COLOR"), std::getenv("TERM"), utf8);
+  std::vector<std::string> words;
+  for (const std::string& argument : arguments) words.push_back(MapWord(argument));
+  bool allDrawn = true;
+  const std::string text = DrawMaps(words, form, highlightColor, allDrawn);
+  // A closed pipe must show up as EPIPE from write, not kill the run.
+  std::signal(SIGPIPE, SIG_IGN);
+  WriteAll(STDOUT_FILENO, text);
+  return ExitCode(allDrawn ? ExitStatus::kOk : ExitStatus::kFailure);
 }
 
 }  // namespace dm

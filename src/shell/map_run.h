@@ -22,5 +22,9 @@ std::string MapWord(const std::string& argument);
 // by an empty line. allDrawn is false when some word got an error line.
 std::string DrawMaps(const std::vector<std::string>& words, MapForm form, int highlightColor,
                      bool& allDrawn);
+// The --map run: the pictures of the arguments (as given, UTF-8) on stdout
+// in the form the output can show. Returns the exit status: 0 when every
+// word drew, 1 when some word got an error line.
+int RunMaps(const std::vector<std::string>& arguments, bool plainAsked, int highlightColor);
 
 }  // namespace dm
