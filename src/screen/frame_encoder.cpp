@@ -16,6 +16,12 @@ constexpr std::array<int, 8> kAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr std::array<int, 16> kBrightness = {0, 1, 3, 4, 2, 3, 4, 6, 5, 6, 8, 9, 7, 8, 10, 11};
 // Unchanged cells re-sent at most to bridge a gap: a move is never longer.
 constexpr int kMaxGap = 8;
+// What an erase (el, ech, ed) is taken to cost beyond its own bytes: it
+// leaves the cursor where it began, so the next cell needs a move on.
+constexpr int kMoveOn = 5;
+
+// The place of the cell at 0-based (row, col) in video memory and in sent_.
+constexpr size_t CellIndex(int row, int col) { return static_cast<size_t>(row * kColumns + col); }
 
 }  // namespace
 
@@ -153,6 +159,11 @@ bool FrameEncoder::LooksSame(uint16_t shown, uint16_t cell) const {
   return Blank(shown) && Blank(cell) && PenFor(CellAttr(shown)).bg == PenFor(CellAttr(cell)).bg;
 }
 
+bool FrameEncoder::Shows(size_t index, uint16_t cell) const {
+  const int32_t shown = sent_[index];
+  return shown == cell || (shown >= 0 && LooksSame(static_cast<uint16_t>(shown), cell));
+}
+
 // A blank shows only its background: it keeps the foreground (and bold) it finds.
 FrameEncoder::Pen FrameEncoder::PenOfBlank(const State& s, uint16_t cell) const {
   Pen pen = PenFor(CellAttr(cell));
@@ -193,17 +204,16 @@ void FrameEncoder::HideCursor(std::string& out) {
 // when that is shorter than sending them. Returns the cells it covered, 0
 // when it did nothing.
 int FrameEncoder::Erase(std::string& out, const VideoMemory& video, int row, int col, int width) {
-  const uint16_t first = video.cells[static_cast<size_t>(row * kColumns + col)];
+  const uint16_t first = video.cells[CellIndex(row, col)];
   if (!facts_.eraseInPen || !Blank(first)) return 0;
   const int bg = PenFor(CellAttr(first)).bg;
   int run = 0, changed = 0;
   for (int c = col; c < width; c++) {
-    const auto index = static_cast<size_t>(row * kColumns + c);
+    const size_t index = CellIndex(row, c);
     const uint16_t cell = video.cells[index];
     if (!Blank(cell) || PenFor(CellAttr(cell)).bg != bg) break;
     run++;
-    const int32_t shown = sent_[index];
-    if (shown != cell && !(shown >= 0 && LooksSame(static_cast<uint16_t>(shown), cell))) changed++;
+    if (!Shows(index, cell)) changed++;
   }
   // el also clears what lies right of our columns: only where there is nothing.
   std::string erase;
@@ -212,16 +222,11 @@ int FrameEncoder::Erase(std::string& out, const VideoMemory& video, int row, int
   } else if (facts_.eraseChars && run > 1) {
     erase = facts_.eraseChars(run);
   }
-  // The cursor stays where the erase began: count a move on after it.
-  constexpr int kMoveOn = 5;
   if (erase.empty() || changed <= static_cast<int>(erase.size()) + kMoveOn) return 0;
   MoveTo(out, state_, row, col);
   SetPen(out, state_, PenOfBlank(state_, first));
   out += erase;
-  for (int c = col; c < col + run; c++) {
-    const auto index = static_cast<size_t>(row * kColumns + c);
-    sent_[index] = video.cells[index];
-  }
+  for (int c = col; c < col + run; c++) sent_[CellIndex(row, c)] = video.cells[CellIndex(row, c)];
   return run;
 }
 
@@ -233,13 +238,13 @@ int FrameEncoder::BlankTail(const VideoMemory& video, int height, int width) con
       width != facts_.termCols || height == 0 || width == 0) {
     return -1;
   }
-  const uint16_t last = video.cells[static_cast<size_t>((height - 1) * kColumns + width - 1)];
+  const uint16_t last = video.cells[CellIndex(height - 1, width - 1)];
   if (!Blank(last)) return -1;
   const int bg = PenFor(CellAttr(last)).bg;
   int from = height * kColumns;
   for (int row = height - 1; row >= 0; row--) {
     for (int col = width - 1; col >= 0; col--) {
-      const uint16_t cell = video.cells[static_cast<size_t>(row * kColumns + col)];
+      const uint16_t cell = video.cells[CellIndex(row, col)];
       if (!Blank(cell) || PenFor(CellAttr(cell)).bg != bg) return from;
       from = row * kColumns + col;
     }
@@ -252,34 +257,59 @@ int FrameEncoder::BlankTail(const VideoMemory& video, int height, int width) con
 bool FrameEncoder::EraseTail(std::string& out, const VideoMemory& video, int from, int height,
                              int width) {
   int changed = 0;
-  for (int index = from; index < height * kColumns; index++) {
-    if (index % kColumns >= width) continue;
-    const uint16_t cell = video.cells[static_cast<size_t>(index)];
-    const int32_t shown = sent_[static_cast<size_t>(index)];
-    if (shown != cell && !(shown >= 0 && LooksSame(static_cast<uint16_t>(shown), cell))) changed++;
+  const size_t end = CellIndex(height, 0);
+  for (size_t i = static_cast<size_t>(from); i < end; i++) {
+    if (static_cast<int>(i % kColumns) < width && !Shows(i, video.cells[i])) changed++;
   }
-  constexpr int kMoveOn = 5;
   if (changed <= static_cast<int>(facts_.clearToBottom.size()) + kMoveOn) return false;
   MoveTo(out, state_, from / kColumns, from % kColumns);
   SetPen(out, state_, PenOfBlank(state_, video.cells[static_cast<size_t>(from)]));
   out += facts_.clearToBottom;
-  for (int index = from; index < height * kColumns; index++) {
-    sent_[static_cast<size_t>(index)] = video.cells[static_cast<size_t>(index)];
-  }
+  for (size_t i = static_cast<size_t>(from); i < end; i++) sent_[i] = video.cells[i];
   return true;
+}
+
+// Sends the changed cell at (row, col) by the shorter of two ways: a move
+// to it, or re-sending the unchanged cells of a short gap before it on the
+// same row (counting the pen changes either way needs).
+void FrameEncoder::SendCell(std::string& out, uint16_t cell, int row, int col) {
+  std::string viaMove;
+  State moved = state_;
+  MoveTo(viaMove, moved, row, col);
+  PutCell(viaMove, moved, cell, row, col);
+  const bool gap =
+      state_.row == row && state_.col >= 0 && state_.col < col && col - state_.col <= kMaxGap;
+  if (gap) {
+    std::string viaGap;
+    State bridged = state_;
+    for (int c = state_.col; c < col; c++) {
+      PutCell(viaGap, bridged, static_cast<uint16_t>(sent_[CellIndex(row, c)]), row, c);
+    }
+    PutCell(viaGap, bridged, cell, row, col);
+    if (viaGap.size() < viaMove.size()) {
+      out += viaGap;
+      state_ = bridged;
+      return;
+    }
+  }
+  out += viaMove;
+  state_ = moved;
+}
+
+// Forgets the screen: the pen reset, the terminal cleared, nothing sent.
+void FrameEncoder::Repaint(std::string& out) {
+  Reset(out, state_);
+  out += facts_.clearScreen;  // in the terminal's own colours: the margins keep them
+  state_.row = state_.col = 0;
+  sent_.fill(-1);
+  repaint_ = false;
 }
 
 std::string FrameEncoder::Frame(const VideoMemory& video, int rows, int cursorRow, int cursorCol,
                                 bool cursorVisible) {
   std::string out;
   if (!cursorVisible) HideCursor(out);
-  if (repaint_) {
-    Reset(out, state_);
-    out += facts_.clearScreen;  // in the terminal's own colours: the margins keep them
-    state_.row = state_.col = 0;
-    sent_.fill(-1);
-    repaint_ = false;
-  }
+  if (repaint_) Repaint(out);
   const int height = std::min({rows, kMaxRows, facts_.termRows});
   const int width = std::min(kColumns, facts_.termCols);
   // Writing the bottom-right cell would scroll a terminal that wraps at once.
@@ -289,19 +319,17 @@ std::string FrameEncoder::Frame(const VideoMemory& video, int rows, int cursorRo
   bool tailTried = false;
   for (int row = 0; row < height; row++) {
     for (int col = 0; col < width; col++) {
-      const int index = row * kColumns + col;
-      const uint16_t cell = video.cells[static_cast<size_t>(index)];
-      const int32_t shown = sent_[static_cast<size_t>(index)];
-      if (shown == cell) continue;
-      if (shown >= 0 && LooksSame(static_cast<uint16_t>(shown), cell)) {
-        sent_[static_cast<size_t>(index)] = cell;
+      const size_t index = CellIndex(row, col);
+      const uint16_t cell = video.cells[index];
+      if (Shows(index, cell)) {
+        sent_[index] = cell;  // a blank of the same background stands for it
         continue;
       }
       if (skipCorner && row == height - 1 && col == width - 1) continue;
       // The first changed cell inside the blank tail: perhaps one ed for all of it.
-      if (tail >= 0 && index >= tail && !tailTried) {
+      if (tail >= 0 && static_cast<int>(index) >= tail && !tailTried) {
         tailTried = true;
-        if (EraseTail(out, video, index, height, width)) {
+        if (EraseTail(out, video, static_cast<int>(index), height, width)) {
           row = height;
           break;
         }
@@ -310,31 +338,8 @@ std::string FrameEncoder::Frame(const VideoMemory& video, int rows, int cursorRo
         col += erased - 1;
         continue;
       }
-      // Re-send the unchanged cells of a short gap when that is shorter
-      // than the move (counting the pen change the changed cell needs).
-      std::string viaMove;
-      State moved = state_;
-      MoveTo(viaMove, moved, row, col);
-      PutCell(viaMove, moved, cell, row, col);
-      std::string viaGap;
-      State bridged = state_;
-      const bool gap =
-          state_.row == row && state_.col >= 0 && state_.col < col && col - state_.col <= kMaxGap;
-      if (gap) {
-        for (int c = state_.col; c < col; c++) {
-          PutCell(viaGap, bridged,
-                  static_cast<uint16_t>(sent_[static_cast<size_t>(row * kColumns + c)]), row, c);
-        }
-        PutCell(viaGap, bridged, cell, row, col);
-      }
-      if (gap && viaGap.size() < viaMove.size()) {
-        out += viaGap;
-        state_ = bridged;
-      } else {
-        out += viaMove;
-        state_ = moved;
-      }
-      sent_[static_cast<size_t>(index)] = cell;
+      SendCell(out, cell, row, col);
+      sent_[index] = cell;
     }
   }
   if (cursorVisible) {

@@ -87,6 +87,8 @@ class FrameEncoder {
   bool Blank(uint16_t cell) const;
   // The two cells look the same on the terminal: blanks of one background.
   bool LooksSame(uint16_t shown, uint16_t cell) const;
+  // The terminal shows `cell` at sent_[index] already (the same, or looking the same).
+  bool Shows(size_t index, uint16_t cell) const;
   void SetPen(std::string& out, State& s, const Pen& to) const;
   void SetAcs(std::string& out, State& s, bool on) const;
   void PutCell(std::string& out, State& s, uint16_t cell, int row, int col) const;
@@ -98,6 +100,8 @@ class FrameEncoder {
   void MoveTo(std::string& out, State& s, int row, int col) const;
   void Reset(std::string& out, State& s) const;
   void HideCursor(std::string& out);
+  void SendCell(std::string& out, uint16_t cell, int row, int col);
+  void Repaint(std::string& out);
 
   TerminalFacts facts_;
   std::array<Glyph, 256> glyphs_;

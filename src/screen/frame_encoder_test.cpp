@@ -116,6 +116,16 @@ TEST(FrameEncoderTest, BlanksShowOnlyTheirBackground) {
   EXPECT_EQ(plain.Frame(m, 25, 0, 0, false), "\x1b[1;1H\x1b[7m ");
 }
 
+TEST(FrameEncoderTest, AnIsolatedBlankWhoseOnlyChangeIsItsBackgroundIsSent) {
+  VideoMemory v = Filled(kGreyOnBlue);
+  v.at(12, 40) = MakeCell(' ', kGreyOnBlue);
+  FrameEncoder e = Primed(Xterm(), v);
+  v.at(12, 40) = MakeCell(' ', 0x47);  // grey on red: no neighbour changes with it
+  EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "\x1b[12;40H\x1b[41m ");
+  v.at(12, 40) = MakeCell(' ', 0x17);  // back to blue
+  EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "\x1b[12;40H\x1b[44m ");
+}
+
 TEST(FrameEncoderTest, LongRunsOfBlanksAreErased) {
   VideoMemory v = Filled(kGreyOnBlue);
   FrameEncoder e = Primed(Xterm(), v);
