@@ -132,10 +132,6 @@ bool IsTerminalWrite(const std::string& line) {
   return line.substr(paren, fdEnd - paren).find("</dev/pts/") != std::string::npos;
 }
 
-bool IsFrameBufferWrite(const std::string& line) {
-  return SyscallName(line) == "write" && line.find("</memfd:") != std::string::npos;
-}
-
 bool TouchesDataFile(const std::string& line) {
   return line.find("dialmap.dat") != std::string::npos ||
          line.find("dmcity.dat") != std::string::npos;

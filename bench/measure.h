@@ -58,9 +58,6 @@ std::string SyscallName(const std::string& line);
 // A write, writev or pwrite64 whose descriptor is a terminal (strace -y
 // shows it as fd</dev/pts/N>).
 bool IsTerminalWrite(const std::string& line);
-// A write into the terminal console's in-memory frame buffer (a memfd),
-// where curses' pieces of one frame are gathered for the one terminal write.
-bool IsFrameBufferWrite(const std::string& line);
 // Lines that touch one of the two data files (by name or by -y descriptor).
 bool TouchesDataFile(const std::string& line);
 

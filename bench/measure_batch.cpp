@@ -104,8 +104,8 @@ void MeasureLookups(const Options& options) {
   const std::string reps = " (median of " + std::to_string(options.repetitions) + ")";
   Emit({"/bin/true, whole process" + reps, Ms(base), "-", "-"});
   Emit({"lookup: dialmap 818-555-1234 > pipe" + reps,
-        Ms(mOne) + " = " + Fixed(mOne / base, 2) + "x /bin/true", "<= 3x /bin/true",
-        YesNo(mOne <= 3 * base)});
+        Ms(mOne) + " = " + Fixed(mOne / base, 2) + "x /bin/true", "<= 1.5x /bin/true",
+        YesNo(mOne <= 1.5 * base)});
   Emit({"lookup: 200 numbers in one run" + reps,
         Ms(mMany) + " = " + Fixed(mMany / base, 2) + "x /bin/true, " +
             Fixed((mMany - mOne) / 199 * 1e6, 1) + " us per number",

@@ -4,7 +4,8 @@
 //   --reps N     timed runs of each batch command (300)
 //   --idle S     seconds of each idle window (5)
 //   --starts N   start-ups through the pty (30)
-//   --only batch|terminal
+//   --only batch|terminal|startup   (startup: the lookup beside /bin/true and
+//                                    the first menu frame beside /bin/echo)
 //   --dialmap PATH   another build of the program for the batch runs (to
 //                    compare link options); the pty runs use build/dialmap
 #include <cstdio>
@@ -41,5 +42,9 @@ int main(int argc, char** argv) {
     dm::bench::MeasureBatchListings(options);
   }
   if (only.empty() || only == "terminal") dm::bench::MeasureTerminal(options);
+  if (only == "startup") {
+    dm::bench::MeasureLookups(options);
+    dm::bench::MeasureStartup(options);
+  }
   return 0;
 }

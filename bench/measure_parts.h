@@ -19,5 +19,7 @@ void MeasureBatchListings(const Options& options);
 // Through the pty: idle CPU, frames (writes, bytes), start-up, the city
 // list, listing-page latency and the peak memory of an interactive run.
 void MeasureTerminal(const Options& options);
+// Exec to the first menu frame through the pty, beside /bin/echo.
+void MeasureStartup(const Options& options);
 
 }  // namespace dm::bench

@@ -87,7 +87,6 @@ void MeasureIdle(const Options& options, const std::string& dir) {
 // terminal writes (from the strace log) and the bytes the terminal got.
 struct Frame {
   size_t writes = 0;
-  size_t gathered = 0;  // curses' writes into the frame buffer
   size_t bytes = 0;
   bool seen = false;
 };
@@ -102,10 +101,7 @@ Frame Step(Terminal& t, const StraceLog& log, std::string_view keys,
   f.seen = t.WaitFor(cond);
   t.Settle(milliseconds(300));
   const auto lines = log.Lines();
-  for (size_t i = from; i < lines.size(); i++) {
-    f.writes += IsTerminalWrite(lines[i]) ? 1 : 0;
-    f.gathered += IsFrameBufferWrite(lines[i]) ? 1 : 0;
-  }
+  for (size_t i = from; i < lines.size(); i++) f.writes += IsTerminalWrite(lines[i]) ? 1 : 0;
   f.bytes = t.BytesSinceMark();
   return f;
 }
@@ -114,8 +110,7 @@ void EmitFrame(const std::string& what, const Frame& f, size_t maxBytes) {
   const bool bytesOk = maxBytes == 0 || f.bytes < maxBytes;
   Emit({"frame: " + what,
         std::to_string(f.writes) + " write" + (f.writes == 1 ? "" : "s") + ", " +
-            std::to_string(f.bytes) + " bytes (curses: " + std::to_string(f.gathered) +
-            " pieces into the frame buffer)" + (f.seen ? "" : " (screen not as expected)"),
+            std::to_string(f.bytes) + " bytes" + (f.seen ? "" : " (screen not as expected)"),
         "<= 2 writes" + (maxBytes ? ", < " + std::to_string(maxBytes) + " bytes" : std::string()),
         YesNo(f.seen && f.writes <= 2 && bytesOk)});
 }
@@ -130,10 +125,7 @@ void MeasureFrames(const std::string& dir) {
   Frame first;
   first.seen = t.WaitFor([&] { return MenuShown(t); });
   t.Settle(milliseconds(300));
-  for (const auto& line : log.Lines()) {
-    first.writes += IsTerminalWrite(line) ? 1 : 0;
-    first.gathered += IsFrameBufferWrite(line) ? 1 : 0;
-  }
+  for (const auto& line : log.Lines()) first.writes += IsTerminalWrite(line) ? 1 : 0;
   first.bytes = t.TotalBytes();
   EmitFrame("the first menu (from exec)", first, 0);
 
@@ -171,29 +163,35 @@ void MeasureFrames(const std::string& dir) {
   unlink(logPath.c_str());
 }
 
-void MeasureStartup(const Options& options, const std::string& dir) {
-  std::vector<double> times;
+// Exec to the first menu frame through the pty, beside a program that
+// prints one word on the same path (fork, session, exec, the first output):
+// what the harness itself costs. Interleaved, so that a slow moment of the
+// machine hits both alike.
+void StartupThroughPty(const Options& options, const std::string& dir) {
+  std::vector<double> times, base;
   for (int i = 0; i < options.startRuns; i++) {
-    Terminal t;
-    const auto start = Clock::now();
-    if (!Start(t, {}, dir) || !t.WaitFor([&] { return MenuShown(t); })) return;
-    times.push_back(Since(start));
-    t.Send("9");
-    t.WaitExit();
-  }
-  // The same path for a program that prints one word: what the harness's
-  // own start (fork, session, exec) costs.
-  std::vector<double> base;
-  for (int i = 0; i < options.startRuns; i++) {
+    {
+      Terminal t;
+      const auto start = Clock::now();
+      if (!Start(t, {}, dir) || !t.WaitFor([&] { return MenuShown(t); })) return;
+      times.push_back(Since(start));
+      t.Send("9");
+      t.WaitExit();
+    }
     Terminal t;
     const auto start = Clock::now();
     if (!Start(t, {"ready"}, dir, "/bin/echo") || !t.WaitForText("ready")) return;
     base.push_back(Since(start));
     t.WaitExit();
   }
+  const double menu = Median(times), echo = Median(base);
+  Emit({"/bin/echo ready, exec to its word, pty (median of " + std::to_string(options.startRuns) +
+            ")",
+        Ms(echo), "-", "-"});
   Emit({"start-up: exec to the first menu frame, pty (median of " +
             std::to_string(options.startRuns) + ")",
-        Ms(Median(times)) + "; /bin/echo on the same path " + Ms(Median(base)), "-", "-"});
+        Ms(menu) + " = " + Fixed(menu / echo, 2) + "x /bin/echo", "<= 2x /bin/echo",
+        YesNo(menu <= 2 * echo)});
 }
 
 // Listing pages and the city list without strace: latency from key to the
@@ -281,9 +279,14 @@ void MeasureTerminal(const Options& options) {
   e2e::DataDir data;
   MeasureIdle(options, data.path());
   MeasureFrames(data.path());
-  MeasureStartup(options, data.path());
+  StartupThroughPty(options, data.path());
   MeasureInteractive(data.path());
   MeasureCityListCalls(data.path());
+}
+
+void MeasureStartup(const Options& options) {
+  e2e::DataDir data;
+  StartupThroughPty(options, data.path());
 }
 
 }  // namespace dm::bench
