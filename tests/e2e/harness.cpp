@@ -19,7 +19,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 
 #include "screen/cp437.h"
@@ -76,85 +75,6 @@ int PcColor(const VTermColor& c) {
 }
 
 }  // namespace
-
-// libvterm 0.1.4 sets the pending wrap after REP (CSI n b) as soon as the
-// cursor reaches the last column, so the next character wraps a column early
-// and the screen scrolls. Terminals do not; curses sends REP for runs of a
-// single-byte character. The harness therefore expands REP itself: the last
-// printable ASCII character, n times. Other bytes pass through unchanged.
-class RepeatExpander {
- public:
-  std::string Feed(std::string_view in) {
-    std::string out;
-    for (char c : in) Step(c, out);
-    return out;
-  }
-
- private:
-  enum class State { kGround, kEsc, kCsi, kCharset, kString, kStringEsc };
-
-  void Step(char c, std::string& out) {
-    switch (state_) {
-      case State::kGround:
-        if (c == '\x1b') {
-          state_ = State::kEsc;
-          sequence_.assign(1, c);
-          return;
-        }
-        if (c >= 0x20 && c < 0x7F) {
-          last_ = c;
-          repeatable_ = true;
-        } else if (static_cast<unsigned char>(c) >= 0x80) {
-          repeatable_ = false;  // a character of several bytes: left to the emulator
-        }
-        out += c;
-        return;
-      case State::kEsc:
-        sequence_ += c;
-        state_ = c == '['                                         ? State::kCsi
-                 : (c == '(' || c == ')' || c == '*' || c == '+') ? State::kCharset
-                 : (c == ']' || c == 'P' || c == '_' || c == '^') ? State::kString
-                                                                  : State::kGround;
-        break;
-      case State::kCsi:
-        sequence_ += c;
-        if (c < 0x40 || c > 0x7E) return;
-        state_ = State::kGround;
-        if (c == 'b' && repeatable_ && Repeat(out)) return;
-        break;
-      case State::kCharset:
-        sequence_ += c;
-        state_ = State::kGround;
-        break;
-      case State::kString:
-        sequence_ += c;
-        if (c == '\a') state_ = State::kGround;
-        if (c == '\x1b') state_ = State::kStringEsc;
-        return;
-      case State::kStringEsc:
-        sequence_ += c;
-        state_ = c == '\\' ? State::kGround : State::kString;
-        return;
-    }
-    if (state_ == State::kGround) out += sequence_;
-  }
-
-  // Expands the REP in sequence_ ("ESC [ n b"); false when it has other parameters.
-  bool Repeat(std::string& out) const {
-    const std::string digits = sequence_.substr(2, sequence_.size() - 3);
-    if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 4) {
-      return false;
-    }
-    const int n = digits.empty() ? 1 : std::max(1, std::stoi(digits));
-    out.append(static_cast<size_t>(n), last_);
-    return true;
-  }
-
-  State state_ = State::kGround;
-  std::string sequence_;
-  char last_ = ' ';
-  bool repeatable_ = false;
-};
 
 std::string DialmapPath() { return DIALMAP_BINARY_DIR "/dialmap"; }
 
@@ -241,8 +161,7 @@ RunResult RunPlain(const std::vector<std::string>& args, const std::string& dir,
   return result;
 }
 
-Terminal::Terminal(int rows, int cols)
-    : rows_(rows), cols_(cols), repeats_(std::make_unique<RepeatExpander>()) {
+Terminal::Terminal(int rows, int cols) : rows_(rows), cols_(cols) {
   winsize ws{};
   ws.ws_row = static_cast<unsigned short>(rows);
   ws.ws_col = static_cast<unsigned short>(cols);
@@ -375,8 +294,7 @@ bool Terminal::Pump(milliseconds wait) {
   if (n <= 0) return false;
   bytes_ += static_cast<size_t>(n);
   chunks_++;
-  const std::string text = repeats_->Feed(std::string_view(buf, static_cast<size_t>(n)));
-  vterm_input_write(vt_, text.data(), text.size());
+  vterm_input_write(vt_, buf, static_cast<size_t>(n));
   return true;
 }
 

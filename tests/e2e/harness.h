@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,8 +19,6 @@ struct VTerm;
 struct VTermScreen;
 
 namespace dm::e2e {
-
-class RepeatExpander;
 
 using std::chrono::milliseconds;
 inline constexpr milliseconds kDeadline{10000};
@@ -147,7 +144,6 @@ class Terminal {
   void SetProp(int prop, bool value);
 
   int rows_, cols_;
-  std::unique_ptr<RepeatExpander> repeats_;
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
   int master_ = -1;
