@@ -161,4 +161,27 @@ void MeasureBatchListings(const Options& options) {
         YesNo(area > 0 && lots > 0 && peak < 8192)});
 }
 
+void MeasureMap(const Options& options) {
+  e2e::DataDir data;
+  const std::string& dialmap = options.dialmap;
+  const std::vector<std::string> map = {"--map", "818"}, listing = {"818"};
+  const int reps = options.repetitions / 2 > 10 ? options.repetitions / 2 : 10;
+  // Interleaved, so that a slow moment of the machine hits both alike.
+  std::vector<double> tMap, tListing;
+  for (int i = 0; i < reps; i++) {
+    tListing.push_back(RunTimed(dialmap, listing, data.path()).seconds);
+    tMap.push_back(RunTimed(dialmap, map, data.path()).seconds);
+  }
+  const double m = Median(tMap), l = Median(tListing);
+  Emit({"map: dialmap --map 818 > pipe (median of " + std::to_string(reps) + ")",
+        Ms(m) + " = " + Fixed(m / l, 2) + "x dialmap 818 > pipe", "<= 1.5x dialmap 818",
+        YesNo(m <= 1.5 * l)});
+  // The picture reads the files as the listing does: the same calls on them.
+  const auto mapFiles = TracedCounts(dialmap, map, data.path(), true);
+  const auto listingFiles = TracedCounts(dialmap, listing, data.path(), true);
+  Emit({"map: system calls on the data files", Describe(mapFiles),
+        "as dialmap 818 (" + std::to_string(Total(listingFiles)) + ")",
+        YesNo(mapFiles == listingFiles)});
+}
+
 }  // namespace dm::bench

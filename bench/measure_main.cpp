@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
   if (only.empty() || only == "batch") {
     dm::bench::MeasureLookups(options);
     dm::bench::MeasureBatchListings(options);
+    dm::bench::MeasureMap(options);
   }
   if (only.empty() || only == "terminal") dm::bench::MeasureTerminal(options);
   if (only == "startup") {

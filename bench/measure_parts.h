@@ -16,6 +16,9 @@ struct Options {
 void MeasureLookups(const Options& options);
 // Area-code and city listings through a pipe: time, system calls, memory.
 void MeasureBatchListings(const Options& options);
+// The picture of 818 through a pipe beside the 818 listing: time and the
+// calls on the data files.
+void MeasureMap(const Options& options);
 // Through the pty: idle CPU, frames (writes, bytes), start-up, the city
 // list, listing-page latency and the peak memory of an interactive run.
 void MeasureTerminal(const Options& options);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds a release of dialmap with its benchmarks and prints one table of
 # every figure: the micro-benchmarks, then the whole-process measurements
-# (lookups and listings through a pipe, the pty frames, idle CPU, start-up,
-# memory). Nothing in the tests depends on it.
+# (lookups, listings and the --map picture through a pipe, the pty frames,
+# idle CPU, start-up, memory). Nothing in the tests depends on it.
 #   BUILD_DIR   where to build (build-release)
 #   REPS        timed runs of each batch command (300)
 #   STATIC=1    measure the statically linked program (-DDIALMAP_STATIC=ON)
