@@ -27,14 +27,21 @@ void PrintEntry(int16_t prefix, int16_t area, const ReadFiles& files) {
   FlowPrint(entry, color, s.backgroundColor, kFlowColumnStop);
 }
 
+// The listing's error line: in place of the listing, or ending it when a
+// file cannot be opened again after a page stop.
+void FailListing(const std::string& areaText, const std::string& message) {
+  const Settings& s = settings();
+  FlowPrint("", s.foregroundColor, s.backgroundColor, kFlowNewLine);
+  PrintErrorLine(areaText, message);
+}
+
 }  // namespace
 
 void ListAreaCode(const std::string& areaText) {
   const Settings& s = settings();
   const int16_t area = AreaCodeIndex(TextToInt(areaText));
   if (area == 0) {
-    FlowPrint("", s.foregroundColor, s.backgroundColor, kFlowNewLine);
-    PrintErrorLine(areaText, "Not a valid area code!");
+    FailListing(areaText, "Not a valid area code!");
     return;
   }
 
@@ -42,15 +49,20 @@ void ListAreaCode(const std::string& areaText) {
   // read gives one error line in place of a listing.
   ReadFiles files(ReadFiles::kBothFiles);
   if (!files.ok()) {
-    FlowPrint("", s.foregroundColor, s.backgroundColor, kFlowNewLine);
-    PrintErrorLine(areaText, files.FailureText());
+    FailListing(areaText, files.FailureText());
     return;
   }
 
   FlowPrint("", s.foregroundColor, s.backgroundColor, kFlowNewLine);
   PrintEcho("AREA CODE " + areaText, s.highlightColor, kFlowNewLine);
   FlowPrint("-------------", s.foregroundColor, s.backgroundColor, kFlowNewLine);
-  for (int16_t p = 201; p <= 999; p++) PrintEntry(p, area, files);
+  for (int16_t p = 201; p <= 999; p++) {
+    if (!files.ok()) {
+      FailListing(areaText, files.FailureText());
+      return;
+    }
+    PrintEntry(p, area, files);
+  }
   files.Close();
   FlowPrint("", s.foregroundColor, s.backgroundColor, kFlowNewLine);
   FlowPrint("", s.foregroundColor, s.backgroundColor, kFlowNewLine);

@@ -53,6 +53,11 @@ void ListCityPrefixes(std::string& cityText) {
 
   const int16_t area = AreaCodeIndex(areaCode);
   for (int16_t p = 201; p <= 999; p++) {
+    // A file that cannot be opened again after a page stop ends the listing.
+    if (!files.ok()) {
+      PrintErrorLine(shown, files.FailureText());
+      return;
+    }
     if (ReadPrefixByte(files.prefix(), area, p) == city) {
       FlowPrint(IntToText(p), s.foregroundColor, s.backgroundColor, kFlowStay);
     }

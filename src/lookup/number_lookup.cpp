@@ -76,7 +76,14 @@ void ReportNumber(const std::string& word, int kind) {
     PrintErrorLine(word, files.FailureText());
     return;
   }
-  for (int16_t a = q.firstArea; a <= q.lastArea; a++) PrintNumberLine(q, a, files);
+  for (int16_t a = q.firstArea; a <= q.lastArea; a++) {
+    // A file that cannot be opened again after a page stop ends the word's report.
+    if (!files.ok()) {
+      PrintErrorLine(word, files.FailureText());
+      return;
+    }
+    PrintNumberLine(q, a, files);
+  }
   files.Close();
   const Settings& s = settings();
   FlowPrint("", s.foregroundColor, s.backgroundColor, kFlowNewLine);

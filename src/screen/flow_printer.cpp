@@ -24,10 +24,14 @@ void ScrollKeepingCursor(int lines, int n) {
   console().PlaceCursor(row, col);
 }
 
-// The prompt on the last row in the normal attribute, then one key.
+// The prompt on the last row in the normal attribute, then one key. What a
+// report holds is let go for the wait.
 void PromptAndWait() {
   PutText(kPressAnyKey, settings().screenLines, kPromptCol, NormalAttr(), 0, 1);
+  PageStopListener* listener = program().pageStopListener;
+  if (listener != nullptr) listener->BeforePageStop();
   WaitForKey();
+  if (listener != nullptr) listener->AfterPageStop();
 }
 
 }  // namespace

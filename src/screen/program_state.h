@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "screen/console.h"
+#include "screen/page_stop.h"
 #include "screen/video_memory.h"
 
 namespace dm {
@@ -23,10 +24,14 @@ struct Program {
   int16_t cursorRow = 1;  // the flow cursor, 1-based
   int16_t cursorCol = 1;
   VideoMemory video;
-  std::array<int16_t, 2001> savedScreen{};  // the first 2000 cells found at start
+  // The first 2000 cells found at start (80 x 25). Numbered 0 to 2000 as the
+  // program has always declared it; element 2000 is never used.
+  std::array<int16_t, 2001> savedScreen{};
   int16_t savedCursorRow = 1;
   int16_t savedCursorCol = 1;
   Console* console = nullptr;
+  // Told of every page stop while a report holds the data files (ReadFiles).
+  PageStopListener* pageStopListener = nullptr;
 };
 
 // The one instance. Tests reset it with `program() = Program{}` and set a console.

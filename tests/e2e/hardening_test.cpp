@@ -3,6 +3,7 @@
 // a file, unreadable, read-only and vanished files, and a second instance
 // writing while another reads. Every case ends with an answer or a clear
 // message, and the files keep their size and every byte not meant to change.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -240,6 +241,82 @@ std::string ListedEntry(const std::string& listing, int p) {
 // the same area code again and again. Each save lands or is refused with a
 // message; the file ends holding exactly the saves that were told as done;
 // every listing is whole (or refused at its start), never torn.
+// A lock on a data file as another program's save takes it, let go on every
+// way out of the test.
+class WriteLock {
+ public:
+  explicit WriteLock(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_CLOEXEC)) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    taken_ = fd_ >= 0 && fcntl(fd_, F_OFD_SETLK, &lock) == 0;
+  }
+  ~WriteLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  WriteLock(const WriteLock&) = delete;
+  WriteLock& operator=(const WriteLock&) = delete;
+  bool taken() const { return taken_; }
+
+ private:
+  int fd_;
+  bool taken_ = false;
+};
+
+TEST_F(HardeningTest, AListingPausedAtAPageStopHoldsNoDataFile) {
+  const std::string before = Prefix();
+  Terminal lister;
+  Start(lister, {"818"}, kPrompt);  // the first page of 201 to 254, waiting
+
+  // Another instance saves colours and a prefix while the listing waits.
+  Terminal editor;
+  StartMenu(editor);
+  editor.Send("4");
+  ASSERT_TRUE(editor.WaitForText("Current highlight color:"));
+  editor.Send(keys::kRight);
+  editor.Send("\r");
+  ASSERT_TRUE(editor.WaitFor([&] { return MenuShown(editor) || editor.Contains("Can't save"); }));
+  EXPECT_FALSE(editor.Contains("Can't save")) << editor.Screen();
+  const bool wasBurbank = before[354] == 1;  // 818-555
+  editor.Send("7");
+  ASSERT_TRUE(editor.WaitForText("Enter area code: "));
+  editor.Send("818\r");
+  ASSERT_TRUE(editor.WaitForText("Enter prefix: "));
+  editor.Send("555\r");
+  ASSERT_TRUE(editor.WaitFor([&] {
+    return editor.Contains("Change to [CR skips]: ") || editor.Contains("ERROR");
+  })) << editor.Screen();
+  ASSERT_FALSE(editor.Contains("ERROR")) << editor.Screen();
+  editor.Send(wasBurbank ? "GLENDALE\r" : "BURBANK\r");
+  ASSERT_TRUE(editor.WaitFor([&] {
+    return editor.Contains("now assigned to") || editor.Contains("ERROR");
+  })) << editor.Screen();
+  EXPECT_TRUE(editor.Contains("now assigned to")) << editor.Screen();
+  editor.Send("N\r");
+  ASSERT_TRUE(editor.WaitFor([&] { return MenuShown(editor); })) << editor.Screen();
+  editor.Send("9");
+  EXPECT_EQ(editor.WaitExit(), 0);
+  const std::string after = Prefix();
+  EXPECT_EQ(after[5601], static_cast<char>((before[5601] + 1) % 16));
+  EXPECT_EQ(after[354], wasBurbank ? 2 : 1);
+
+  // After the key the listing opens the files again and goes on: 255 to 323.
+  lister.Send(" ");
+  ASSERT_TRUE(lister.WaitForText(" 300 - ")) << lister.Screen();
+  ASSERT_TRUE(lister.WaitForText(kPrompt));
+  // A file taken while it waits ends the listing with its error line.
+  WriteLock lock(data_.path() + "/dialmap.dat");
+  ASSERT_TRUE(lock.taken());
+  lister.Send(" ");
+  ASSERT_TRUE(lister.WaitForText("818 - ERROR: Can't read DIALMAP.DAT (in use by another program)"))
+      << lister.Screen();
+  ASSERT_TRUE(lister.WaitForText(kPrompt));
+  EXPECT_FALSE(lister.Contains(" - NOT ASSIGNED")) << lister.Screen();
+  EXPECT_FALSE(lister.Contains(" 330 - ")) << lister.Screen();
+  lister.Send(" ");
+  EXPECT_EQ(lister.WaitExit(), 0);
+}
+
 TEST_F(HardeningTest, TwoInstancesEditAndListWithoutLosingOrTearingBytes) {
   const std::string before = Prefix();
   const RunResult first = RunPlain({"818"}, data_.path());
