@@ -1,9 +1,11 @@
 // Whole-file reads and the temporary-then-rename writes of the data tool.
 #include "data_files.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -41,8 +43,16 @@ bool ReadDataFiles(const std::string& dir, DataImages& images, std::string& erro
 
 bool WriteFilesInto(const std::string& dir,
                     const std::vector<std::pair<std::string, std::string>>& files,
-                    std::string& error) {
+                    std::string& error, bool replace) {
   std::error_code ec;
+  for (const auto& file : files) {
+    const std::string path = dir + "/" + file.first;
+    if (!replace &&
+        std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found) {
+      error = path + ": is there already; nothing written";
+      return false;
+    }
+  }
   std::filesystem::create_directories(dir, ec);
   if (ec) {
     error = dir + ": cannot make the directory: " + ec.message();
@@ -65,8 +75,15 @@ bool WriteFilesInto(const std::string& dir,
     if (!out) return fail(dir + "/" + name + ": cannot write it: " + std::strerror(errno));
   }
   for (size_t i = 0; i < files.size(); i++) {
-    std::filesystem::rename(temporaries[i], dir + "/" + files[i].first, ec);
-    if (ec) return fail(dir + "/" + files[i].first + ": cannot put it in place: " + ec.message());
+    const std::string path = dir + "/" + files[i].first;
+    if (replace) {
+      std::filesystem::rename(temporaries[i], path, ec);
+    } else if (renameat2(AT_FDCWD, temporaries[i].c_str(), AT_FDCWD, path.c_str(),
+                         RENAME_NOREPLACE) != 0) {
+      // Nor does a file that came meanwhile lose its place.
+      ec.assign(errno, std::generic_category());
+    }
+    if (ec) return fail(path + ": cannot put it in place: " + ec.message());
   }
   return true;
 }

@@ -21,8 +21,9 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& err
 bool ReadDataFiles(const std::string& dir, DataImages& images, std::string& error);
 // Writes each (name, bytes) into dir (made when missing), each first under a
 // temporary name and then renamed; false with a message, leaving no temporary.
+// Unless `replace`, a file already there is refused and nothing is written.
 bool WriteFilesInto(const std::string& dir,
                     const std::vector<std::pair<std::string, std::string>>& files,
-                    std::string& error);
+                    std::string& error, bool replace = true);
 
 }  // namespace dm::tool

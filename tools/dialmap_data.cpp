@@ -1,10 +1,14 @@
 // dialmap-data: builds dialmap.dat and dmcity.dat from their text form,
-// dumps them back to text, and checks a pair of data files.
+// dumps them back to text, checks a pair of data files, and puts a copy of
+// the installed sample data where dialmap finds it.
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "data/data_search.h"
 #include "data/prefix_file.h"
 #include "data_check.h"
 #include "data_files.h"
@@ -16,19 +20,36 @@ using dm::tool::DataImages;
 
 constexpr const char* kUsage =
     "Usage: dialmap-data build CSVDIR OUTDIR\n"
-    "       dialmap-data dump DATADIR CSVDIR\n"
+    "       dialmap-data [--force] dump DATADIR CSVDIR\n"
     "       dialmap-data check DATADIR\n"
+    "       dialmap-data init [DIR]\n"
     "\n"
     "build  writes OUTDIR/dialmap.dat and OUTDIR/dmcity.dat from CSVDIR/cities.csv\n"
     "       (number,name), CSVDIR/prefixes.csv (area,prefix,city) and\n"
     "       CSVDIR/settings.csv (highlight,foreground,background,lines).\n"
     "       Nothing is written when any line is wrong.\n"
     "dump   writes the three CSV files of DATADIR's data files into CSVDIR;\n"
-    "       building them again gives the same bytes.\n"
+    "       building them again gives the same bytes. A CSV file already there\n"
+    "       is refused (nothing is written) unless --force is given.\n"
     "check  reports everything in DATADIR's data files that breaks their formats\n"
     "       or the numbering of the cities.\n"
+    "init   copies the installed sample data files into DIR (default\n"
+    "       $XDG_DATA_HOME/dialmap, i.e. ~/.local/share/dialmap), where dialmap\n"
+    "       finds them; it makes DIR and never writes over a file there.\n"
     "\n"
-    "Exit status: 0 done, 1 bad input or a problem found, 2 wrong usage.\n";
+    "Options: --force (dump only), --help, --version.\n"
+    "Every file is written under a temporary name and then renamed into place.\n"
+    "Exit status: 0 done, 1 bad input or a problem found, 2 wrong usage.\n"
+    "See dialmap-data(1).\n";
+
+// Writes text on stdout; output that is lost is a failure, told on stderr.
+int Print(const std::string& text) {
+  if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "dialmap-data: cannot write the output: %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
 
 void PrintAll(const std::vector<std::string>& messages) {
   // A badly broken file may break every byte: the first hundred tell enough.
@@ -46,17 +67,16 @@ int Build(const std::string& csvDir, const std::string& outDir) {
     return 1;
   }
   std::string error;
-  if (!dm::tool::WriteFilesInto(outDir,
-                                {{dm::kPrefixFileName, images.prefixFile},
-                                 {dm::kCityFileName, images.cityFile}},
-                                error)) {
+  if (!dm::tool::WriteFilesInto(
+          outDir, {{dm::kPrefixFileName, images.prefixFile}, {dm::kCityFileName, images.cityFile}},
+          error)) {
     std::fprintf(stderr, "dialmap-data: %s\n", error.c_str());
     return 1;
   }
   return 0;
 }
 
-int Dump(const std::string& dataDir, const std::string& csvDir) {
+int Dump(const std::string& dataDir, const std::string& csvDir, bool force) {
   DataImages images;
   std::string error;
   if (!dm::tool::ReadDataFiles(dataDir, images, error)) {
@@ -70,8 +90,9 @@ int Dump(const std::string& dataDir, const std::string& csvDir) {
     std::fprintf(stderr, "dialmap-data: nothing written\n");
     return 1;
   }
-  if (!dm::tool::WriteFilesInto(csvDir, files, error)) {
-    std::fprintf(stderr, "dialmap-data: %s\n", error.c_str());
+  if (!dm::tool::WriteFilesInto(csvDir, files, error, force)) {
+    std::fprintf(stderr, "dialmap-data: %s%s\n", error.c_str(),
+                 force ? "" : " (--force writes over it)");
     return 1;
   }
   return 0;
@@ -93,22 +114,65 @@ int Check(const std::string& dataDir) {
   }
   int assigned = 0;
   for (size_t i = 0; i < 5600; i++) assigned += images.prefixFile[i] != 0;
-  std::printf("%s: sound, %zu city records, %d prefixes assigned\n", dataDir.c_str(),
-              images.cityFile.size() / 16, assigned);
-  return 0;
+  return Print(dataDir + ": sound, " + std::to_string(images.cityFile.size() / 16) +
+               " city records, " + std::to_string(assigned) + " prefixes assigned\n");
+}
+
+int Init(std::string dir) {
+  if (dir.empty()) dir = dm::UserDataDirectory(std::getenv);
+  if (dir.empty()) {
+    std::fprintf(stderr, "dialmap-data: neither XDG_DATA_HOME nor HOME is set: give DIR\n");
+    return 1;
+  }
+  DataImages images;
+  std::string error;
+  if (!dm::tool::ReadDataFiles(dm::InstalledDataDirectory(), images, error)) {
+    std::fprintf(stderr, "dialmap-data: the installed sample data: %s\n", error.c_str());
+    return 1;
+  }
+  if (!dm::tool::WriteFilesInto(
+          dir, {{dm::kPrefixFileName, images.prefixFile}, {dm::kCityFileName, images.cityFile}},
+          error, false)) {
+    std::fprintf(stderr, "dialmap-data: %s\n", error.c_str());
+    return 1;
+  }
+  return Print("dialmap.dat and dmcity.dat copied into " + dir + "\n");
+}
+
+int Usage(const std::string& reason) {
+  std::fprintf(stderr, "dialmap-data: %s\nTry 'dialmap-data --help'.\n", reason.c_str());
+  return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::fputs(kUsage, stdout);
-    return 0;
+  std::vector<std::string> words;
+  bool help = false, version = false, force = false, optionsEnded = false;
+  for (int i = 1; i < argc; i++) {
+    const std::string arg = argv[i];
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+      words.push_back(arg);
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "--help" || arg == "-h") {
+      help = true;
+    } else if (arg == "--version") {
+      version = true;
+    } else if (arg == "--force") {
+      force = true;
+    } else {
+      return Usage("unknown option '" + arg + "'");
+    }
   }
-  if (args.size() == 3 && args[0] == "build") return Build(args[1], args[2]);
-  if (args.size() == 3 && args[0] == "dump") return Dump(args[1], args[2]);
-  if (args.size() == 2 && args[0] == "check") return Check(args[1]);
+  if (help) return Print(kUsage);
+  if (version) return Print("dialmap-data " DIALMAP_VERSION "\n");
+  const std::string command = words.empty() ? "" : words[0];
+  if (force && command != "dump") return Usage("--force goes with dump only");
+  if (words.size() == 3 && command == "build") return Build(words[1], words[2]);
+  if (words.size() == 3 && command == "dump") return Dump(words[1], words[2], force);
+  if (words.size() == 2 && command == "check") return Check(words[1]);
+  if (words.size() <= 2 && command == "init") return Init(words.size() == 2 ? words[1] : "");
   std::fputs(kUsage, stderr);
   return 2;
 }

@@ -24,8 +24,10 @@ struct Result {
   std::string output;  // standard output and error together
 };
 
-Result RunTool(const std::string& args) {
-  const std::string command = std::string(DIALMAP_BINARY_DIR) + "/dialmap-data " + args + " 2>&1";
+// With `redirect`, standard output goes there instead (error output stays).
+Result RunTool(const std::string& args, const std::string& redirect = "") {
+  const std::string command =
+      std::string(DIALMAP_BINARY_DIR) + "/dialmap-data " + args + " 2>&1 " + redirect;
   FILE* pipe = popen(command.c_str(), "r");
   Result r{-1, ""};
   if (pipe == nullptr) return r;
@@ -49,6 +51,13 @@ void WriteText(const TempDir& dir, const std::string& cities, const std::string&
   dir.Write("csv/settings.csv", settings);
 }
 
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
 TEST(DataTool, HelpAndUsage) {
   Result help = RunTool("--help");
   EXPECT_EQ(help.status, 0);
@@ -56,6 +65,62 @@ TEST(DataTool, HelpAndUsage) {
   EXPECT_EQ(RunTool("").status, 2);
   EXPECT_EQ(RunTool("build onlyone").status, 2);
   EXPECT_EQ(RunTool("frobnicate a b").status, 2);
+  Result version = RunTool("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output, "dialmap-data 3.1\n");
+  const struct {
+    std::string args, message;
+  } kUsageErrors[] = {
+      {"check . --frob", "dialmap-data: unknown option '--frob'\nTry 'dialmap-data --help'.\n"},
+      {"--force check .",
+       "dialmap-data: --force goes with dump only\nTry 'dialmap-data --help'.\n"},
+      {"init a b", ""},
+  };
+  for (const auto& c : kUsageErrors) {
+    Result r = RunTool(c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    if (!c.message.empty()) {
+      EXPECT_EQ(r.output, c.message);
+    }
+  }
+  // Help and a sound check whose output is lost fail, and say so.
+  const std::string check = std::string("check ") + DIALMAP_BINARY_DIR + "/sample";
+  for (const std::string& args : {std::string("--help"), std::string("--version"), check}) {
+    Result r = RunTool(args, ">/dev/full");
+    EXPECT_EQ(r.status, 1) << args;
+    EXPECT_EQ(r.output, "dialmap-data: cannot write the output: No space left on device\n");
+  }
+}
+
+TEST(DataTool, DumpWritesOverTextFilesOnlyWithForce) {
+  TempDir dir;
+  const std::string sample = std::string(DIALMAP_BINARY_DIR) + "/sample";
+  std::filesystem::create_directory(dir.path() + "/text");
+  dir.Write("text/prefixes.csv", "MINE");
+  Result refused = RunTool("dump " + sample + " text");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.output,
+            "dialmap-data: text/prefixes.csv: is there already; nothing written (--force writes "
+            "over it)\n");
+  EXPECT_EQ(dir.Read("text/prefixes.csv"), "MINE");
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path() + "/text"))
+    entries += !!e.exists();
+  EXPECT_EQ(entries, 1);  // neither the other two files nor a temporary
+  Result forced = RunTool("dump --force " + sample + " text");
+  EXPECT_EQ(forced.status, 0) << forced.output;
+  EXPECT_EQ(dir.Read("text/prefixes.csv"),
+            ReadFile(std::string(DIALMAP_SOURCE_DIR) + "/sample/prefixes.csv"));
+}
+
+TEST(DataTool, InitNeverWritesOverAFile) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path() + "/mine");
+  dir.Write("mine/dmcity.dat", "MINE");
+  Result r = RunTool("init mine");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(dir.Read("mine/dmcity.dat"), "MINE");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/mine/dialmap.dat"));
 }
 
 TEST(DataTool, BuildsTheFormatsByteForByte) {
@@ -75,16 +140,10 @@ TEST(DataTool, BuildsTheFormatsByteForByte) {
   EXPECT_EQ(dir.Read("out/dmcity.dat"), MakeCityFile(names));  // up to the last record
   // Nothing else is left in the output directory.
   int entries = 0;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path() + "/out")) entries += !!e.exists();
+  for (const auto& e : std::filesystem::directory_iterator(dir.path() + "/out"))
+    entries += !!e.exists();
   EXPECT_EQ(entries, 2);
   EXPECT_EQ(RunTool("check out").status, 0);
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 TEST(DataTool, TheSampleBuildsDumpsAndBuildsAgainToTheSameBytes) {
@@ -134,19 +193,21 @@ TEST(DataTool, DumpThenBuildKeepsEveryByteOfASoundFile) {
 // nothing is written (the files already in the output directory stay).
 TEST(DataTool, BadTextIsToldByFileAndLineAndNothingIsWritten) {
   struct Case {
-    std::string file;     // the file that gets the line
-    std::string text;     // appended to its good content, or its whole content when replace
+    std::string file;  // the file that gets the line
+    std::string text;  // appended to its good content, or its whole content when replace
     bool replace;
     std::string message;  // expected in the output
   };
   const std::vector<Case> cases = {
-      {"cities.csv", "4,BURBANK,X\n", false, "csv/cities.csv:6: 3 fields, expected 2 (number,name)"},
+      {"cities.csv", "4,BURBANK,X\n", false,
+       "csv/cities.csv:6: 3 fields, expected 2 (number,name)"},
       {"cities.csv", "4\n", false, "csv/cities.csv:6: 1 fields, expected 2 (number,name)"},
       {"cities.csv", "200,FOO\n", false, "csv/cities.csv:6: city number \"200\" is not 1..199"},
       {"cities.csv", "0,FOO\n", false, "csv/cities.csv:6: city number \"0\" is not 1..199"},
       {"cities.csv", "-4,FOO\n", false, "csv/cities.csv:6: city number \"-4\" is not 1..199"},
       {"cities.csv", " 4,FOO\n", false, "csv/cities.csv:6: city number \" 4\" is not 1..199"},
-      {"cities.csv", "1,AGAIN\n", false, "csv/cities.csv:6: city 1 is given twice (first on line 2)"},
+      {"cities.csv", "1,AGAIN\n", false,
+       "csv/cities.csv:6: city 1 is given twice (first on line 2)"},
       {"cities.csv", "5,SEVENTEEN BYTES!!\n", false,
        "csv/cities.csv:6: city 5: the name is 17 bytes, at most 16 fit a record"},
       {"cities.csv", "5, LEADING\n", false,
@@ -160,8 +221,10 @@ TEST(DataTool, BadTextIsToldByFileAndLineAndNothingIsWritten) {
       {"prefixes.csv", "626,201,1\n", false, "csv/prefixes.csv:5: unknown area code \"626\""},
       {"prefixes.csv", "8l8,201,1\n", false, "csv/prefixes.csv:5: unknown area code \"8l8\""},
       {"prefixes.csv", "818,200,1\n", false, "csv/prefixes.csv:5: prefix \"200\" is not 201..999"},
-      {"prefixes.csv", "818,1000,1\n", false, "csv/prefixes.csv:5: prefix \"1000\" is not 201..999"},
-      {"prefixes.csv", "818,202,0\n", false, "csv/prefixes.csv:5: 818-202: city \"0\" is not 1..199"},
+      {"prefixes.csv", "818,1000,1\n", false,
+       "csv/prefixes.csv:5: prefix \"1000\" is not 201..999"},
+      {"prefixes.csv", "818,202,0\n", false,
+       "csv/prefixes.csv:5: 818-202: city \"0\" is not 1..199"},
       {"prefixes.csv", "818,202,200\n", false,
        "csv/prefixes.csv:5: 818-202: city \"200\" is not 1..199"},
       {"prefixes.csv", "818,202,3\n", false,
@@ -172,15 +235,18 @@ TEST(DataTool, BadTextIsToldByFileAndLineAndNothingIsWritten) {
        "csv/prefixes.csv:5: 818-202: city 27 (SANTA MONICA) is numbered for area code 310"},
       {"prefixes.csv", "818,555,2\n", false,
        "csv/prefixes.csv:5: 818-555 is given twice (first on line 2)"},
-      {"prefixes.csv", "818,202\n", false, "csv/prefixes.csv:5: 2 fields, expected 3 (area,prefix,city)"},
+      {"prefixes.csv", "818,202\n", false,
+       "csv/prefixes.csv:5: 2 fields, expected 3 (area,prefix,city)"},
       {"settings.csv", "highlight,foreground,background,lines\n16,7,1,25\n", true,
        "csv/settings.csv:2: highlight colour 16 is not a colour 0..15"},
       {"settings.csv", "highlight,foreground,background,lines\n14,7,x,25\n", true,
        "csv/settings.csv:2: background colour \"x\" is not a number"},
       {"settings.csv", "highlight,foreground,background,lines\n14,7,1,30\n", true,
        "csv/settings.csv:2: screen lines 30 is not 25, 43 or 50"},
-      {"settings.csv", "14,7,1,25\n", false, "csv/settings.csv: 2 rows of settings, expected exactly one"},
-      {"settings.csv", "", true, "csv/settings.csv:1: empty file, expected \"highlight,foreground,background,lines\""},
+      {"settings.csv", "14,7,1,25\n", false,
+       "csv/settings.csv: 2 rows of settings, expected exactly one"},
+      {"settings.csv", "", true,
+       "csv/settings.csv:1: empty file, expected \"highlight,foreground,background,lines\""},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -230,7 +296,8 @@ TEST(DataTool, CheckReportsEachBrokenRule) {
        [](std::string& p, std::string&) { AssignPrefix(p, 1, 202, 3); }},
       {"dialmap.dat: 818-999 (position 799): city 20 lies past the end of dmcity.dat (3 records)",
        [](std::string& p, std::string&) { AssignPrefix(p, 1, 999, 20); }},
-      {"dialmap.dat: 213-201 (position 801): city 1 (BURBANK) is numbered for area code 818, not 213",
+      {"dialmap.dat: 213-201 (position 801): city 1 (BURBANK) is numbered for area code 818, not "
+       "213",
        [](std::string& p, std::string&) { AssignPrefix(p, 2, 201, 1); }},
       {"dialmap.dat: position 800 belongs to no prefix and should be 0, not 7",
        [](std::string& p, std::string&) { p[799] = 7; }},
@@ -239,7 +306,9 @@ TEST(DataTool, CheckReportsEachBrokenRule) {
       {"dmcity.dat: record 3: the name begins with a space, so no search finds it",
        [](std::string&, std::string& c) { c.replace(32, 16, " RESEDA         "); }},
       {"dmcity.dat: record 3: the name holds the control byte 0x00",
-       [](std::string&, std::string& c) { c.replace(32, 16, std::string("A\0B", 3) + std::string(13, ' ')); }},
+       [](std::string&, std::string& c) {
+         c.replace(32, 16, std::string("A\0B", 3) + std::string(13, ' '));
+       }},
   };
   for (const Case& c : cases) {
     TempDir dir;
