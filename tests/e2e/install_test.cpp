@@ -1,0 +1,220 @@
+// The installed program: `cmake --install` with DESTDIR into a temporary
+// tree, run from an empty directory with HOME and the XDG directories
+// pointed at temporary ones. Which directory's data answered is told by the
+// name each copy gives the city of 818-555.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/harness.h"
+
+namespace dm::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kPrefix = "/opt/dialmap";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The city of 818-555 as the answer names it, or the output when none does.
+std::string CityOf555(const RunResult& r) {
+  const std::string lead = "The prefix 555 is assigned to ";
+  const size_t at = r.out.find(lead);
+  if (at == std::string::npos) return "no answer: " + r.out + r.err;
+  const size_t from = at + lead.size();
+  return r.out.substr(from, r.out.find(" in the 818", from) - from);
+}
+
+class InstallTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/dialmap-install-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    root_ = name;
+    const std::string install = "DESTDIR='" + root_ + "/stage' '" + DIALMAP_CMAKE_COMMAND +
+                                "' --install '" + DIALMAP_BINARY_DIR + "' --prefix " + kPrefix +
+                                " >/dev/null";
+    ASSERT_EQ(std::system(install.c_str()), 0) << install;
+    for (const char* d : {"empty", "home", "system"}) fs::create_directory(root_ + "/" + d);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  std::string Installed(const std::string& path) const {
+    return root_ + "/stage" + kPrefix + "/" + path;
+  }
+  std::string Dir(const std::string& name) const { return root_ + "/" + name; }
+  std::vector<std::string> Env(std::vector<std::string> more = {}) const {
+    more.insert(more.begin(), {"HOME=" + Dir("home"), "XDG_DATA_HOME=" + Dir("xdg-home"),
+                               "XDG_DATA_DIRS=" + Dir("none") + ":" + Dir("system")});
+    return more;
+  }
+  // Asks the installed dialmap for 818-555 from the empty directory (or cwd).
+  std::string Answer(std::vector<std::string> args, const std::vector<std::string>& env = {},
+                     const std::string& cwd = "empty") const {
+    args.push_back("818-555");
+    return CityOf555(RunPlain(args, Dir(cwd), std::nullopt, Installed("bin/dialmap"), Env(env)));
+  }
+  // A copy of the installed data in dir, where the city of 818-555 is `city`.
+  void PlaceData(const std::string& dir, const std::string& city) const {
+    fs::create_directories(dir);
+    for (const char* f : {"/dialmap.dat", "/dmcity.dat"}) {
+      fs::copy_file(Installed("share/dialmap") + f, dir + f, fs::copy_options::overwrite_existing);
+    }
+    Rename(dir, city);
+  }
+  // Renames the city of 818-555 (BURBANK in the sample) in dir's city file.
+  static void Rename(const std::string& dir, const std::string& city) {
+    std::string cities = ReadFile(dir + "/dmcity.dat");
+    const size_t at = cities.find("BURBANK         ");
+    ASSERT_NE(at, std::string::npos);
+    cities.replace(at, 16, (city + std::string(16, ' ')).substr(0, 16));
+    WriteFile(dir + "/dmcity.dat", cities);
+  }
+
+  std::string root_;
+};
+
+TEST_F(InstallTest, InstallsExactlyTheProgramsPagesSampleDataAndDocuments) {
+  std::set<std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(root_ + "/stage")) {
+    if (!e.is_directory()) files.insert(fs::relative(e.path(), root_ + "/stage").string());
+  }
+  const std::set<std::string> expected = {
+      "opt/dialmap/bin/dialmap",
+      "opt/dialmap/bin/dialmap-data",
+      "opt/dialmap/share/man/man1/dialmap.1",
+      "opt/dialmap/share/man/man1/dialmap-data.1",
+      "opt/dialmap/share/dialmap/dialmap.dat",
+      "opt/dialmap/share/dialmap/dmcity.dat",
+      "opt/dialmap/share/doc/dialmap/README.md",
+      "opt/dialmap/share/doc/dialmap/data-format.md",
+      "opt/dialmap/share/doc/dialmap/performance.md",
+  };
+  EXPECT_EQ(files, expected);
+  EXPECT_EQ(ReadFile(Installed("share/dialmap/dialmap.dat")),
+            ReadFile(std::string(DIALMAP_BINARY_DIR) + "/sample/dialmap.dat"));
+}
+
+TEST_F(InstallTest, EachPlaceOfTheSearchWinsOverTheOnesAfterIt) {
+  EXPECT_EQ(Answer({}), "BURBANK");  // the installation's share/dialmap
+
+  PlaceData(Dir("system/dialmap"), "SYSTEM DIR");
+  EXPECT_EQ(Answer({}), "SYSTEM DIR");  // a directory of XDG_DATA_DIRS
+
+  // init copies the installed sample into XDG_DATA_HOME, and only once.
+  const std::string init = Installed("bin/dialmap-data");
+  RunResult made = RunPlain({"init"}, Dir("empty"), std::nullopt, init, Env());
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(made.out, "dialmap.dat and dmcity.dat copied into " + Dir("xdg-home/dialmap") + "\n");
+  for (const char* f : {"dialmap.dat", "dmcity.dat"}) {
+    EXPECT_EQ(ReadFile(Dir("xdg-home/dialmap/") + f), ReadFile(Installed("share/dialmap/") + f));
+  }
+  EXPECT_EQ(Answer({}), "BURBANK");
+  Rename(Dir("xdg-home/dialmap"), "XDG HOME");
+  EXPECT_EQ(Answer({}), "XDG HOME");
+  RunResult again = RunPlain({"init"}, Dir("empty"), std::nullopt, init, Env());
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(Answer({}), "XDG HOME");
+  // Without XDG_DATA_HOME, init and the search use ~/.local/share/dialmap.
+  RunResult home = RunPlain({"init"}, Dir("empty"), std::nullopt, init,
+                            {"HOME=" + Dir("home"), "XDG_DATA_HOME="});
+  EXPECT_EQ(home.status, 0) << home.err;
+  EXPECT_TRUE(fs::exists(Dir("home/.local/share/dialmap/dmcity.dat")));
+
+  PlaceData(Dir("cwd"), "CURRENT DIR");
+  EXPECT_EQ(Answer({}, {}, "cwd"), "CURRENT DIR");  // the current directory wins over XDG
+
+  PlaceData(Dir("env"), "ENV DIR");
+  EXPECT_EQ(Answer({}, {"DIALMAP_DATA=" + Dir("env")}, "cwd"), "ENV DIR");
+  EXPECT_EQ(Answer({}, {"DIALMAP_DATA="}, "cwd"), "CURRENT DIR");  // empty: not set
+
+  PlaceData(Dir("option"), "OPTION DIR");
+  EXPECT_EQ(Answer({"--data", Dir("option")}, {"DIALMAP_DATA=" + Dir("env")}, "cwd"), "OPTION DIR");
+  EXPECT_EQ(Answer({"--data=" + Dir("option")}, {"DIALMAP_DATA=" + Dir("env")}, "cwd"),
+            "OPTION DIR");
+}
+
+TEST_F(InstallTest, GivenDirectoriesAreLookedInAlone) {
+  PlaceData(Dir("cwd"), "CURRENT DIR");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--data", Dir("empty"), "818"}, std::vector<std::string>{"818"}}) {
+    const bool option = args.size() > 1;
+    RunResult r = RunPlain(args, Dir("cwd"), std::nullopt, Installed("bin/dialmap"),
+                           Env(option ? std::vector<std::string>{}
+                                      : std::vector<std::string>{"DIALMAP_DATA=" + Dir("empty")}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "The file DMCITY.DAT must be in the same directory as DM31.EXE!\n"
+              "dialmap: no dialmap.dat in " +
+                  Dir("empty") + "; 'dialmap-data init' puts a copy of the sample data in " +
+                  Dir("xdg-home/dialmap") + "\n");
+  }
+}
+
+TEST_F(InstallTest, WithNoDataAnywhereTheStartUpMessageIsFollowedByWhereItLooked) {
+  fs::remove_all(Installed("share/dialmap"));
+  fs::create_directory(Dir("cityonly"));
+  WriteFile(Dir("cityonly/dmcity.dat"), "");
+  for (const std::string cwd : {"empty", "cityonly"}) {
+    RunResult r = RunPlain({"818"}, Dir(cwd), std::nullopt, Installed("bin/dialmap"), Env());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    const std::string missing = cwd == "empty" ? "DMCITY.DAT" : "DIALMAP.DAT";
+    EXPECT_EQ(r.err, "The file " + missing + " must be in the same directory as DM31.EXE!\n" +
+                         "dialmap: no dialmap.dat in the current directory, " +
+                         Dir("xdg-home/dialmap") + ", " + Dir("none/dialmap") + ", " +
+                         Dir("system/dialmap") + ", " + Installed("share/dialmap") +
+                         "; 'dialmap-data init' puts a copy of the sample data in " +
+                         Dir("xdg-home/dialmap") + "\n");
+  }
+  RunResult init =
+      RunPlain({"init"}, Dir("empty"), std::nullopt, Installed("bin/dialmap-data"), Env());
+  EXPECT_EQ(init.status, 1);
+  EXPECT_NE(init.err.find("the installed sample data"), std::string::npos) << init.err;
+  EXPECT_FALSE(fs::exists(Dir("xdg-home/dialmap/dialmap.dat")));
+}
+
+TEST_F(InstallTest, AnEditLandsInTheFileThatWasFound) {
+  RunResult made =
+      RunPlain({"init"}, Dir("empty"), std::nullopt, Installed("bin/dialmap-data"), Env());
+  ASSERT_EQ(made.status, 0) << made.err;
+  const std::string found = Dir("xdg-home/dialmap/dialmap.dat");
+  const std::string installed = ReadFile(Installed("share/dialmap/dialmap.dat"));
+  ASSERT_EQ(installed[5601], 7);  // the sample's text colour, light grey
+
+  Terminal t;
+  std::string error;
+  ASSERT_TRUE(t.Start({}, Dir("empty"), Env(), Installed("bin/dialmap"), &error)) << error;
+  ASSERT_TRUE(t.WaitForText("Exit to DOS")) << t.Screen();
+  t.Send("4");
+  ASSERT_TRUE(t.WaitForText("Current foreground color:")) << t.Screen();
+  t.Send(keys::kRight);  // text colour 7 -> 8
+  t.Send(keys::kEnter);
+  ASSERT_TRUE(t.WaitFor([&] { return ReadFile(found)[5601] == 8; })) << t.Screen();
+  ASSERT_TRUE(t.WaitForText("Exit to DOS")) << t.Screen();
+  t.Send(keys::kEsc);
+  EXPECT_EQ(t.WaitExit(), 0);
+  EXPECT_EQ(ReadFile(Installed("share/dialmap/dialmap.dat")), installed);
+  EXPECT_FALSE(fs::exists(Dir("empty/dialmap.dat")));
+}
+
+}  // namespace
+}  // namespace dm::e2e
