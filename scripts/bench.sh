@@ -14,7 +14,7 @@ build=${BUILD_DIR:-build-release}
 reps=${REPS:-300}
 static=OFF
 [ "${STATIC:-0}" = 1 ] && static=ON
-scripts/deps.sh
+scripts/deps.sh test
 for tool in strace /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "bench.sh: $tool is needed (Debian: strace, time)" >&2; exit 2; }
 done

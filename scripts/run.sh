@@ -4,8 +4,14 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
-"$root/scripts/deps.sh" >&2
-cmake --preset default -S "$root" >/dev/null
+"$root/scripts/deps.sh" run >&2
+# Without the test packages (scripts/test.sh installs them) only the
+# program, the data tool and the sample data are built.
+configure=()
+if ! "$root/scripts/deps.sh" --check test; then
+  configure=(-DDIALMAP_TESTS=OFF -DDIALMAP_BENCH=OFF)
+fi
+cmake --preset default -S "$root" "${configure[@]}" >/dev/null
 cmake --build --preset default -j "$(nproc)" >/dev/null
 
 demo="$root/build/demo"

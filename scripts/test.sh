@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh
+scripts/deps.sh test
 jobs=$(nproc)
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
@@ -13,7 +13,8 @@ passed=0
 failed=0
 for preset in default sanitize; do
   echo "== $preset =="
-  cmake --preset "$preset" -DDIALMAP_WERROR=ON >/dev/null
+  # The tests are asked for by name: scripts/run.sh may have built without them.
+  cmake --preset "$preset" -DDIALMAP_WERROR=ON -DDIALMAP_TESTS=ON >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   status=0
   ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$log" || status=$?
@@ -29,6 +30,25 @@ for preset in default sanitize; do
     exit "$status"
   fi
 done
+
+# The Debian package of the release build: its contents and the library
+# dependencies found for it.
+echo "== Debian package =="
+(cd build && cpack -G DEB >/dev/null)
+deb=$(ls build/dialmap_*.deb)
+contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
+echo "$contents"
+depends=$(dpkg-deb --field "$deb" Depends)
+echo "Depends: $depends"
+for needed in usr/bin/dialmap usr/bin/dialmap-data usr/share/dialmap/dialmap.dat \
+              usr/share/dialmap/dmcity.dat usr/share/man/man1/dialmap.1 \
+              usr/share/man/man1/dialmap-data.1; do
+  grep -qx "./$needed" <<<"$contents" || { echo "$deb lacks $needed"; exit 1; }
+done
+case "$depends" in
+  *libc6*) ;;
+  *) echo "$deb declares no library dependencies"; exit 1 ;;
+esac
 
 # libFuzzer targets: every regression input, then a short run of each target.
 scripts/fuzz.sh --smoke
