@@ -34,7 +34,8 @@ struct Program {
   PageStopListener* pageStopListener = nullptr;
 };
 
-// The one instance. Tests reset it with `program() = Program{}` and set a console.
+// The one instance. Tests reset it, and the data layer's state with it, through
+// testing::ResetProgram, which also sets their console.
 Program& program();
 
 // Shorthands for the state every Part reads.

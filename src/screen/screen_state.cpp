@@ -1,12 +1,26 @@
 // Save and restore of the user's screen and cursor at start and exit.
 #include "screen/screen_state.h"
 
+#include <cstring>
+
 #include "screen/cell_writer.h"
 #include "screen/program_state.h"
-#include "screen/scrrest.h"
-#include "screen/scrsave.h"
 
 namespace dm {
+namespace {
+
+constexpr size_t kSavedCells = 2000;  // 80 x 25, whatever the rows in use
+static_assert(kSavedCells <= kCellCount);
+
+}  // namespace
+
+void SCRSAVE(int16_t* array, int /*page*/, int /*noSnow*/) {
+  std::memcpy(array, program().video.cells.data(), kSavedCells * sizeof(uint16_t));
+}
+
+void SCRREST(const int16_t* array, int /*page*/, int /*noSnow*/) {
+  std::memcpy(program().video.cells.data(), array, kSavedCells * sizeof(uint16_t));
+}
 
 void ScreenState(int mode, int16_t& col, int16_t& row) {
   Program& p = program();

@@ -1,4 +1,5 @@
-// Save and restore of the user's screen: the first 2000 cells and the cursor.
+// Save and restore of the user's screen: the first 2000 cells and the cursor,
+// and SCRSAVE and SCRREST, the block copies they use.
 #pragma once
 
 #include <cstdint>
@@ -9,5 +10,11 @@ namespace dm {
 // program().savedScreen. mode 0: the cells go back, then the cursor is placed
 // at (row, col) (a row past the current screen is placed on its last row).
 void ScreenState(int mode, int16_t& col, int16_t& row);
+
+// Copies 2000 cells of page `page` into array[0..1999] in one block. noSnow is ignored.
+void SCRSAVE(int16_t* array, int page, int noSnow);
+// Copies array[0..1999] over the first 2000 cells of page `page` in one block.
+// noSnow is ignored.
+void SCRREST(const int16_t* array, int page, int noSnow);
 
 }  // namespace dm

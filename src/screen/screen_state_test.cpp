@@ -5,8 +5,6 @@
 
 #include "screen/cell_writer.h"
 #include "screen/program_state.h"
-#include "screen/scrrest.h"
-#include "screen/scrsave.h"
 #include "support/scripted_console.h"
 
 namespace dm {
