@@ -60,6 +60,10 @@ std::string LookedIn(const std::vector<std::string>& dirs) {
     if (i > 0) line += ", ";
     line += dirs[i] == "." ? "the current directory" : dirs[i];
   }
+  // A directory given alone (--data, $DIALMAP_DATA) is where the copy is wanted.
+  if (dirs.size() == 1 && dirs[0] != ".") {
+    return line + "; 'dialmap-data init " + dirs[0] + "' puts a copy of the sample data there";
+  }
   const std::string user = dm::UserDataDirectory(std::getenv);
   return line + "; 'dialmap-data init' puts a copy of the sample data in " +
          (user.empty() ? std::string("$XDG_DATA_HOME/dialmap") : user);

@@ -164,8 +164,8 @@ TEST_F(InstallTest, GivenDirectoriesAreLookedInAlone) {
     EXPECT_EQ(r.err,
               "The file DMCITY.DAT must be in the same directory as DM31.EXE!\n"
               "dialmap: no dialmap.dat in " +
-                  Dir("empty") + "; 'dialmap-data init' puts a copy of the sample data in " +
-                  Dir("xdg-home/dialmap") + "\n");
+                  Dir("empty") + "; 'dialmap-data init " + Dir("empty") +
+                  "' puts a copy of the sample data there\n");
   }
 }
 
