@@ -128,7 +128,10 @@ void BM_PlainPage(benchmark::State& state) {
   NullConsole console;
   Reset(console);
   FillListingPage(201);
-  for (auto _ : state) benchmark::DoNotOptimize(dm::PlainPage(dm::program().video));
+  for (auto _ : state) {
+    int held = 0;
+    benchmark::DoNotOptimize(dm::PlainPage(dm::program().video, dm::program().cursorRow, held));
+  }
 }
 BENCHMARK(BM_PlainPage);
 

@@ -11,7 +11,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-fuzz_dir=tests/fuzz
+# Absolute: a target may change its directory (the scratch data files), and the
+# replayed inputs are opened after the first one ran.
+fuzz_dir="$root/tests/fuzz"
 build="${DIALMAP_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 smoke_seconds="${DIALMAP_FUZZ_SMOKE_SECONDS:-5}"
 # Undefined behaviour is a finding like a crash, not a line in the log.

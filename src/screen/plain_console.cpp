@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -59,7 +60,7 @@ class PlainConsole : public Console {
   // Every key request is a wait on a full page: the page goes out and the
   // wait is answered with Enter.
   std::string PollKey() override {
-    WriteAll(fd_, PlainPage(program().video));
+    WriteAll(fd_, PlainPage(program().video, program().cursorRow, heldBlankRows_));
     return std::string(kEnterKey);
   }
   void WaitForInput() override {}
@@ -68,26 +69,38 @@ class PlainConsole : public Console {
  private:
   int fd_;
   int row_ = 1, col_ = 1;
+  int heldBlankRows_ = 0;
 };
 
 }  // namespace
 
-std::string PlainPage(const VideoMemory& video) {
-  std::string page;
-  size_t kept = 0;  // the length of page up to its last line with text
+std::string PlainPage(const VideoMemory& video, int cursorRow, int& heldBlankRows) {
   const int rows = video.rows < 1 ? 1 : video.rows > kMaxRows ? kMaxRows : video.rows;
+  std::string text;
+  int blank = 0;  // blank rows since the last row with text
   for (int r = 1; r < rows; r++) {
     std::string line;
     for (int c = 1; c <= kColumns; c++) line += static_cast<char>(CellChar(video.at(r, c)));
     // Code 0, 32 and 255 all show as blank space.
     size_t end = line.find_last_not_of(std::string(" \0\xff", 3));
-    line.resize(end == std::string::npos ? 0 : end + 1);
-    page += Cp437ToUtf8(line);
-    page += '\n';
-    if (!line.empty()) kept = page.size();
+    if (end == std::string::npos) {
+      blank++;
+      continue;
+    }
+    line.resize(end + 1);
+    // Blank rows between two texts are part of the output, also across a page stop.
+    text.append(static_cast<size_t>(heldBlankRows + blank), '\n');
+    heldBlankRows = 0;
+    blank = 0;
+    text += Cp437ToUtf8(line);
+    text += '\n';
   }
-  page.resize(kept);
-  return page;
+  // The blank rows at the page end count only above the flow cursor: its row
+  // and those below it are where the next text goes, not rows printed yet.
+  const int trailingStart = rows - blank;  // the first of the trailing blank rows
+  const int limit = std::min(cursorRow, rows);
+  if (limit > trailingStart) heldBlankRows += limit - trailingStart;
+  return text;
 }
 
 std::unique_ptr<Console> OpenPlainConsole(int fd) {

@@ -8,10 +8,13 @@
 
 namespace dm {
 
-// Rows 1 .. rows - 1 of `video` (the last row holds the key prompt) as UTF-8
-// lines, trailing spaces removed and the blank lines at the end of the page
-// dropped.
-std::string PlainPage(const VideoMemory& video);
+// The text one page adds to the plain output: rows 1 .. rows - 1 of `video`
+// (the last row holds the key prompt) as UTF-8 lines without trailing spaces,
+// up to the last row with text. The blank rows before that text include the
+// `heldBlankRows` carried over from earlier pages; the blank rows after it and
+// above the flow cursor's `cursorRow` are added to `heldBlankRows` and go out
+// only when text follows (so only the end of the whole output loses them).
+std::string PlainPage(const VideoMemory& video, int cursorRow, int& heldBlankRows);
 // Writes all of `text` on fd. A closed pipe (| head) ends the program quietly
 // as a success; any other failure would lose output, so it ends as a failure.
 void WriteAll(int fd, const std::string& text);

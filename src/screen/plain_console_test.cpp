@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "screen/consoles.h"
 #include "screen/program_state.h"
@@ -25,6 +26,12 @@ VideoMemory Blank(int rows) {
   return v;
 }
 
+// One page on its own, with the flow cursor at the top.
+std::string OnePage(const VideoMemory& v) {
+  int held = 0;
+  return dm::PlainPage(v, 1, held);
+}
+
 TEST(PlainConsoleTest, PageIsTextWithoutTrailingBlanks) {
   VideoMemory v = Blank(25);
   Put(v, 1, 1, "DIALMAP v3.1  Prefix directory");
@@ -34,7 +41,7 @@ TEST(PlainConsoleTest, PageIsTextWithoutTrailingBlanks) {
   Put(v, 5, 1, std::string("\0\0\xff", 3));  // blank to the eye: an empty line
   Put(v, 6, 1, "last");
   Put(v, 25, 1, "Press any key to continue");  // the prompt row is not part of the page
-  EXPECT_EQ(PlainPage(v),
+  EXPECT_EQ(OnePage(v),
             "DIALMAP v3.1  Prefix directory\n"
             "\n"
             "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97 box \xe2\x98\xba\n"
@@ -47,8 +54,44 @@ TEST(PlainConsoleTest, PageLengthFollowsTheRows) {
   VideoMemory v = Blank(43);
   Put(v, 42, 1, "row 42");
   Put(v, 43, 1, "prompt");
-  EXPECT_EQ(PlainPage(v), std::string(41, '\n') + "row 42\n");
-  EXPECT_EQ(PlainPage(Blank(25)), "");
+  EXPECT_EQ(OnePage(v), std::string(41, '\n') + "row 42\n");
+  EXPECT_EQ(OnePage(Blank(25)), "");
+}
+
+// A blank row is kept when text follows it, however many page stops lie
+// between; the blank rows at the very end and those at and below the flow
+// cursor (where the next text goes) are not output.
+TEST(PlainConsoleTest, BlankRowsBetweenTextSurvivePageStops) {
+  struct Page {
+    std::vector<int> textRows;
+    int cursorRow;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Page> pages;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"an empty line that is the last row before the stop", {{{21, 22}, 24}, {{1}, 2}},
+       "r21\nr22\n\nr1\n"},
+      {"an 80-column line moved the cursor to the prompt row", {{{23}, 25}, {{2}, 3}},
+       "r23\n\n\nr2\n"},
+      {"a page without text between two texts", {{{22}, 24}, {{}, 3}, {{1}, 2}},
+       "r22\n\n\n\nr1\n"},
+      {"the blank rows at the end of the output", {{{5}, 24}, {{}, 4}}, "r5\n"},
+      {"blank rows below the cursor", {{{5}, 7}, {{1}, 2}}, "r5\n\nr1\n"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    int held = 0;
+    for (const Page& page : c.pages) {
+      VideoMemory v = Blank(25);
+      for (int row : page.textRows) Put(v, row, 1, "r" + std::to_string(row) + "   ");
+      out += dm::PlainPage(v, page.cursorRow, held);
+    }
+    // From the first text on: the blank rows above it are not the point here.
+    EXPECT_EQ(out.substr(out.find('r')), c.expected) << c.what;
+  }
 }
 
 TEST(PlainConsoleTest, EveryWaitWritesThePageAndIsAnsweredAtOnce) {

@@ -65,6 +65,26 @@ TEST(PlainTest, NoAnswerIsLostWhenALineFillsAllEightyColumns) {
   EXPECT_EQ(answers, 40u) << r.out;
 }
 
+// The empty line after an error line stays also when it is the last row
+// before a page stop; only the blank rows at the end of the output go.
+TEST(PlainTest, BlankLinesSurviveThePageStops) {
+  DataDir data;
+  std::vector<std::string> args = {"BURBANK"};
+  for (int i = 1; i <= 20; i++) args.push_back("W" + std::to_string(i));
+  RunResult r = RunPlain(args, data.path());
+  ASSERT_EQ(r.status, 0);
+  const auto lines = Lines(r.out);
+  size_t first = 0;
+  while (first < lines.size() && lines[first].rfind("W1 ", 0) != 0) first++;
+  ASSERT_EQ(lines.size(), first + 39) << r.out;
+  for (int i = 0; i < 20; i++) {
+    EXPECT_EQ(lines[first + 2 * i], "W" + std::to_string(i + 1) + " - ERROR: Mixing numbers and letters");
+    if (i < 19) {
+      EXPECT_EQ(lines[first + 2 * i + 1], "") << "after W" << i + 1;
+    }
+  }
+}
+
 TEST(PlainTest, ClosedPipeEndsQuietly) {
   DataDir data;
   RunResult r = RunPlain({"818", "213", "714", "619"}, data.path(), 100);

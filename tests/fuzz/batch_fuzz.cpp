@@ -82,25 +82,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (tail.find_first_not_of(' ') == std::string::npos) return 0;  // the menu's: another target
 
   static dm::fuzz::FuzzConsole console;
-  console = dm::fuzz::FuzzConsole{};
-  console.whenEmpty = " ";
   static const int outFd = memfd_create("batch-out", MFD_CLOEXEC);
-  Check(outFd >= 0 && ftruncate(outFd, 0) == 0 && lseek(outFd, 0, SEEK_SET) == 0);
   const bool plain = (data[0] & 4) != 0;
-  const std::unique_ptr<dm::Console> plainConsole = plain ? dm::OpenPlainConsole(outFd) : nullptr;
-  dm::program() = dm::Program{};
-  dm::program().console = plain ? plainConsole.get() : &console;
-  dm::homeExchange = "VAN NUYS";
   static constexpr int16_t kLines[4] = {25, 43, 50, 25};
-  dm::settings().screenLines = kLines[data[0] & 3u];
-  Check(dm::RunProgram(tail) == 0);
-  if (plain) {
+  // One run at `lines` rows; returns the plain console's output.
+  const auto run = [&](int16_t lines) {
+    console = dm::fuzz::FuzzConsole{};
+    console.whenEmpty = " ";
+    Check(outFd >= 0 && ftruncate(outFd, 0) == 0 && lseek(outFd, 0, SEEK_SET) == 0);
+    const std::unique_ptr<dm::Console> plainConsole = plain ? dm::OpenPlainConsole(outFd) : nullptr;
+    dm::program() = dm::Program{};
+    dm::program().console = plain ? plainConsole.get() : &console;
+    dm::homeExchange = "VAN NUYS";
+    dm::settings().screenLines = lines;
+    Check(dm::RunProgram(tail) == 0);
     std::string out(static_cast<size_t>(lseek(outFd, 0, SEEK_CUR)), '\0');
     Check(pread(outFd, out.data(), out.size(), 0) == static_cast<ssize_t>(out.size()));
+    return out;
+  };
+  const std::string out = run(kLines[data[0] & 3u]);
+  if (plain) {
     CheckPlainText(out);
     // Output that scrolls off the screen without a page stop is lost to the
     // pipe; the banner, on the first page, is the first to go.
     Check(out.rfind("DIALMAP v3.1  ", 0) == 0);
+    // The text does not depend on where the pages end: no blank row between
+    // two texts is lost at a page stop. (Words too long for a page scroll
+    // part of themselves away, so they are left out here.)
+    if (tail.size() <= 1000 && (data[0] & 3u) != 2) {
+      bool shortWords = true;
+      for (const auto& a : args) shortWords = shortWords && a.size() <= 60;
+      if (shortWords) Check(run(50) == out);
+    }
   }
 
   Check(dm::program().video.rows == 25);  // the exit sets 80 x 25 again
