@@ -38,7 +38,12 @@ std::string SettingProblem(int which, int value) {
   return "screen lines " + std::to_string(value) + " is not 25, 43 or 50";
 }
 
-std::vector<std::string> CheckImages(const DataImages& images) {
+std::string BlankRecordNote(const std::string& where, int city) {
+  return where + "city " + std::to_string(city) +
+         " has a blank record, so the prefix reads as not assigned";
+}
+
+std::vector<std::string> CheckImages(const DataImages& images, std::vector<std::string>* notes) {
   std::vector<std::string> problems;
   const std::string p = std::string(kPrefixFileName) + ": ";
   const std::string c = std::string(kCityFileName) + ": ";
@@ -87,15 +92,17 @@ std::vector<std::string> CheckImages(const DataImages& images) {
       if (offset >= table.size()) break;
       const int city = static_cast<unsigned char>(table[offset]);
       if (city == 0) continue;
-      const std::string where = p + code + "-" + std::to_string(prefix) + " (position " +
-                                std::to_string(offset + 1) + "): city " + std::to_string(city);
+      const std::string at = p + code + "-" + std::to_string(prefix) + " (position " +
+                             std::to_string(offset + 1) + "): ";
+      const std::string where = at + "city " + std::to_string(city);
       if (city > kMaxCities) {
         problems.push_back(where + " is above 199, no record can hold it");
       } else if (city > records) {
         problems.push_back(where + " lies past the end of " + kCityFileName + " (" +
                            std::to_string(records) + " records)");
       } else if (CityName(field(city)).empty()) {
-        problems.push_back(where + " has a blank record");
+        // The editor's un-assigning: a reply of spaces selects the first blank record.
+        if (notes != nullptr) notes->push_back(BlankRecordNote(at, city));
       } else if (CityAreaCode(static_cast<int16_t>(city)) != std::stoi(code)) {
         problems.push_back(where + " (" + CityName(field(city)) + ") is numbered for area code " +
                            std::to_string(CityAreaCode(static_cast<int16_t>(city))) + ", not " +

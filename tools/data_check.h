@@ -1,7 +1,7 @@
 // The rules a pair of data files must keep: the sizes of both files, the
 // range of the settings, and the numbering of the cities that the prefixes
 // point at (a prefix of area code X names a record whose number lies in X's
-// range and holds a name).
+// range and holds a name, or is blank: the prefix then reads as not assigned).
 #pragma once
 
 #include <string>
@@ -11,8 +11,15 @@
 
 namespace dm::tool {
 
-// Every rule the images break, one message each; empty when the files are sound.
-std::vector<std::string> CheckImages(const DataImages& images);
+// Every rule the images break, one message each; empty when the files are
+// sound. What is sound but worth telling (a prefix pointing at a blank
+// record) goes to `notes` when given.
+std::vector<std::string> CheckImages(const DataImages& images,
+                                     std::vector<std::string>* notes = nullptr);
+
+// The note for a prefix (told by `where`, ending in ": ") that points at
+// the blank record of `city`.
+std::string BlankRecordNote(const std::string& where, int city);
 
 // What is wrong with a city name as stored in a record, or "" when nothing:
 // too long, a leading space (no search could find it) or a control byte.

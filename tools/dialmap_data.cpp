@@ -32,7 +32,8 @@ constexpr const char* kUsage =
     "       building them again gives the same bytes. A CSV file already there\n"
     "       is refused (nothing is written) unless --force is given.\n"
     "check  reports everything in DATADIR's data files that breaks their formats\n"
-    "       or the numbering of the cities.\n"
+    "       or the numbering of the cities; a prefix pointing at a blank city\n"
+    "       record (not assigned, as the editor leaves it) is a note.\n"
     "init   copies the installed sample data files into DIR (default\n"
     "       $XDG_DATA_HOME/dialmap, i.e. ~/.local/share/dialmap), where dialmap\n"
     "       finds them; it makes DIR and never writes over a file there.\n"
@@ -58,10 +59,20 @@ void PrintAll(const std::vector<std::string>& messages) {
   if (shown < messages.size()) std::fprintf(stderr, "... and %zu more\n", messages.size() - shown);
 }
 
+// Things that are sound but worth telling, on standard output; 1 when that is lost.
+int PrintNotes(const std::vector<std::string>& notes) {
+  std::string text;
+  for (const std::string& note : notes) text += "note: " + note + "\n";
+  return text.empty() ? 0 : Print(text);
+}
+
 int Build(const std::string& csvDir, const std::string& outDir) {
   DataImages images;
   std::vector<std::string> errors;
-  if (!dm::tool::BuildFromText(csvDir, images, errors)) {
+  std::vector<std::string> notes;
+  const bool built = dm::tool::BuildFromText(csvDir, images, errors, &notes);
+  const int noted = PrintNotes(notes);
+  if (!built) {
     PrintAll(errors);
     std::fprintf(stderr, "dialmap-data: nothing written\n");
     return 1;
@@ -73,7 +84,7 @@ int Build(const std::string& csvDir, const std::string& outDir) {
     std::fprintf(stderr, "dialmap-data: %s\n", error.c_str());
     return 1;
   }
-  return 0;
+  return noted;
 }
 
 int Dump(const std::string& dataDir, const std::string& csvDir, bool force) {
@@ -105,17 +116,21 @@ int Check(const std::string& dataDir) {
     std::fprintf(stderr, "dialmap-data: %s\n", error.c_str());
     return 1;
   }
-  std::vector<std::string> problems = dm::tool::CheckImages(images);
+  std::vector<std::string> notes;
+  std::vector<std::string> problems = dm::tool::CheckImages(images, &notes);
+  if (PrintNotes(notes) != 0) return 1;
   if (!problems.empty()) {
     PrintAll(problems);
     std::fprintf(stderr, "dialmap-data: %zu problem%s in %s\n", problems.size(),
                  problems.size() == 1 ? "" : "s", dataDir.c_str());
     return 1;
   }
-  int assigned = 0;
+  // A prefix of a blank record reads as not assigned.
+  size_t assigned = 0;
   for (size_t i = 0; i < 5600; i++) assigned += images.prefixFile[i] != 0;
   return Print(dataDir + ": sound, " + std::to_string(images.cityFile.size() / 16) +
-               " city records, " + std::to_string(assigned) + " prefixes assigned\n");
+               " city records, " + std::to_string(assigned - notes.size()) +
+               " prefixes assigned\n");
 }
 
 int Init(std::string dir) {

@@ -227,8 +227,6 @@ TEST(DataTool, BadTextIsToldByFileAndLineAndNothingIsWritten) {
        "csv/prefixes.csv:5: 818-202: city \"0\" is not 1..199"},
       {"prefixes.csv", "818,202,200\n", false,
        "csv/prefixes.csv:5: 818-202: city \"200\" is not 1..199"},
-      {"prefixes.csv", "818,202,3\n", false,
-       "csv/prefixes.csv:5: 818-202: city 3 has no name in cities.csv"},
       {"prefixes.csv", "818,202,4\n", false,
        "csv/prefixes.csv:5: 818-202: city 4 has no name in cities.csv"},
       {"prefixes.csv", "818,202,27\n", false,
@@ -292,8 +290,6 @@ TEST(DataTool, CheckReportsEachBrokenRule) {
        [](std::string& p, std::string&) { p[5603] = 24; }},
       {"dialmap.dat: 818-201 (position 1): city 230 is above 199, no record can hold it",
        [](std::string& p, std::string&) { AssignPrefix(p, 1, 201, 230); }},
-      {"dialmap.dat: 818-202 (position 2): city 3 has a blank record",
-       [](std::string& p, std::string&) { AssignPrefix(p, 1, 202, 3); }},
       {"dialmap.dat: 818-999 (position 799): city 20 lies past the end of dmcity.dat (3 records)",
        [](std::string& p, std::string&) { AssignPrefix(p, 1, 999, 20); }},
       {"dialmap.dat: 213-201 (position 801): city 1 (BURBANK) is numbered for area code 818, not "
@@ -333,6 +329,42 @@ TEST(DataTool, CheckReportsEachBrokenRule) {
   Result missing = RunTool("check nowhere");
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.output.find("nowhere/dialmap.dat: cannot read it"), std::string::npos);
+}
+
+// The editor un-assigns a prefix by pointing it at the first blank record
+// (a city reply of spaces), in any area code: the files it leaves are sound,
+// dump and build back to the same bytes, and each such prefix is a note.
+TEST(DataTool, APrefixOfABlankRecordIsANoteNotAProblem) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path() + "/data");
+  std::string prefixes = MakePrefixFile();
+  AssignPrefix(prefixes, 1, 555, 1);
+  AssignPrefix(prefixes, 1, 202, 3);  // city 3 is blank
+  AssignPrefix(prefixes, 2, 201, 3);  // and numbered for 818, not 213: no matter
+  dir.Write("data/dialmap.dat", prefixes);
+  dir.Write("data/dmcity.dat", MakeCityFile({"BURBANK", "GLENDALE", ""}));
+  Result check = RunTool("check data");
+  EXPECT_EQ(check.status, 0) << check.output;
+  for (const char* note :
+       {"note: dialmap.dat: 818-202 (position 2): city 3 has a blank record, so the prefix reads "
+        "as not assigned\n",
+        "note: dialmap.dat: 213-201 (position 801): city 3 has a blank record, so the prefix reads "
+        "as not assigned\n",
+        "data: sound, 3 city records, 1 prefixes assigned\n"}) {
+    EXPECT_NE(check.output.find(note), std::string::npos) << note << "\ngot: " << check.output;
+  }
+  ASSERT_EQ(RunTool("dump data text").status, 0);
+  Result build = RunTool("build text again");
+  ASSERT_EQ(build.status, 0) << build.output;
+  EXPECT_NE(build.output.find("note: text/prefixes.csv:2: 818-202: city 3 has a blank record"),
+            std::string::npos)
+      << build.output;
+  EXPECT_EQ(dir.Read("again/dialmap.dat"), prefixes);
+  // A city not listed at all is still refused: that is a typing error.
+  WriteText(dir, kCities, kPrefixes + "818,202,4\n", kSettings);
+  Result unlisted = RunTool("build csv out");
+  EXPECT_EQ(unlisted.status, 1);
+  EXPECT_NE(unlisted.output.find("818-202: city 4 has no name in cities.csv"), std::string::npos);
 }
 
 TEST(DataTool, DumpRefusesWhatTextCannotCarry) {

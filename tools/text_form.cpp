@@ -76,7 +76,8 @@ void ReadSettings(const std::string& path, std::string& table, std::vector<std::
 }
 
 void ReadPrefixes(const std::string& path, const std::array<std::string, kMaxCities + 1>& names,
-                  std::string& table, std::vector<std::string>& errors) {
+                  const std::array<bool, kMaxCities + 1>& listed, std::string& table,
+                  std::vector<std::string>& errors, std::vector<std::string>* notes) {
   std::vector<CsvRow> rows;
   ReadCsv(path, "area,prefix,city", rows, errors);
   std::map<int32_t, int> lineOf;
@@ -99,12 +100,17 @@ void ReadPrefixes(const std::string& path, const std::array<std::string, kMaxCit
       errors.push_back(where + number + ": city \"" + row.fields[2] + "\" is not 1..199");
       continue;
     }
-    if (names[static_cast<size_t>(city)].empty()) {
+    const bool blank = names[static_cast<size_t>(city)].empty();
+    if (blank && !listed[static_cast<size_t>(city)]) {
       errors.push_back(where + number + ": city " + std::to_string(city) +
                        " has no name in cities.csv");
       continue;
     }
-    if (CityAreaCode(static_cast<int16_t>(city)) != area) {
+    // A listed blank record is what the editor's un-assigning points at: it
+    // reads as not assigned, whatever its number's area code.
+    if (blank) {
+      if (notes != nullptr) notes->push_back(BlankRecordNote(where + number + ": ", city));
+    } else if (CityAreaCode(static_cast<int16_t>(city)) != area) {
       errors.push_back(where + number + ": city " + std::to_string(city) + " (" +
                        CityName(names[static_cast<size_t>(city)]) + ") is numbered for area code " +
                        std::to_string(CityAreaCode(static_cast<int16_t>(city))));
@@ -123,7 +129,8 @@ void ReadPrefixes(const std::string& path, const std::array<std::string, kMaxCit
 
 }  // namespace
 
-bool BuildFromText(const std::string& csvDir, DataImages& images, std::vector<std::string>& errors) {
+bool BuildFromText(const std::string& csvDir, DataImages& images, std::vector<std::string>& errors,
+                   std::vector<std::string>* notes) {
   const size_t before = errors.size();
   std::array<std::string, kMaxCities + 1> names;
   std::array<bool, kMaxCities + 1> listed{};
@@ -131,7 +138,7 @@ bool BuildFromText(const std::string& csvDir, DataImages& images, std::vector<st
   ReadCities(csvDir + "/" + kCitiesCsv, names, listed, highest, errors);
 
   std::string table(static_cast<size_t>(kPrefixFileSize), '\0');
-  ReadPrefixes(csvDir + "/" + kPrefixesCsv, names, table, errors);
+  ReadPrefixes(csvDir + "/" + kPrefixesCsv, names, listed, table, errors, notes);
   ReadSettings(csvDir + "/" + kSettingsCsv, table, errors);
   if (errors.size() != before) return false;
 

@@ -17,8 +17,10 @@ inline constexpr const char* kPrefixesCsv = "prefixes.csv";
 inline constexpr const char* kSettingsCsv = "settings.csv";
 
 // Builds both images from the three files of csvDir. False on any bad input,
-// with every problem in errors as "FILE:LINE: what is wrong".
-bool BuildFromText(const std::string& csvDir, DataImages& images, std::vector<std::string>& errors);
+// with every problem in errors as "FILE:LINE: what is wrong"; a prefix of a
+// listed blank city is built and told in `notes` when given.
+bool BuildFromText(const std::string& csvDir, DataImages& images, std::vector<std::string>& errors,
+                   std::vector<std::string>* notes = nullptr);
 
 // The three files, as (name, text), that build the images again. False, with
 // a message each, for what the text cannot carry (wrong sizes, a name with a

@@ -4,7 +4,8 @@
 // bytes. And any pair of images that can be dumped builds back unchanged.
 //
 // Images that break the rules may dump to a text that the build refuses,
-// but never to one that builds something else; sound images always come back.
+// but never to one that builds something else; sound images always come back,
+// also after the editor's un-assigning of a prefix.
 //
 // Input: byte 0 bit 0 picks the direction. Text first: the rest is
 // cities.csv, prefixes.csv and settings.csv, separated by NUL bytes. Images
@@ -58,6 +59,21 @@ void CheckRoundTrip(const DataImages& images) {
   Check(again.cityFile == images.cityFile);
 }
 
+// The prefix editor un-assigns a prefix by pointing it at the first blank
+// record: that keeps a sound pair sound (whatever the record's area code),
+// and the pair still comes back from its text.
+void CheckUnassigning(DataImages images, int area, int prefix) {
+  if (!dm::tool::CheckImages(images).empty()) return;
+  const std::string blank(16, ' ');
+  for (size_t n = 1; n <= 199 && n * 16 <= images.cityFile.size(); n++) {
+    if (images.cityFile.compare((n - 1) * 16, 16, blank) != 0) continue;
+    images.prefixFile[static_cast<size_t>(800 * (area - 1) + prefix - 201)] = static_cast<char>(n);
+    Check(dm::tool::CheckImages(images).empty());
+    CheckRoundTrip(images);
+    return;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -95,5 +111,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (offset < file.size()) file[offset] = static_cast<char>(data[i + 2]);
   }
   CheckRoundTrip(images);
+  CheckUnassigning(images, 1 + data[1] % 7, 201 + data[2] % 799);
   return 0;
 }
