@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,10 +25,12 @@ struct Result {
   std::string output;  // standard output and error together
 };
 
-// With `redirect`, standard output goes there instead (error output stays).
-Result RunTool(const std::string& args, const std::string& redirect = "") {
+// With `redirect`, standard output goes there instead (error output stays);
+// `setup` (shell commands) runs first, in the same shell.
+Result RunTool(const std::string& args, const std::string& redirect = "",
+               const std::string& setup = "") {
   const std::string command =
-      std::string(DIALMAP_BINARY_DIR) + "/dialmap-data " + args + " 2>&1 " + redirect;
+      setup + std::string(DIALMAP_BINARY_DIR) + "/dialmap-data " + args + " 2>&1 " + redirect;
   FILE* pipe = popen(command.c_str(), "r");
   Result r{-1, ""};
   if (pipe == nullptr) return r;
@@ -365,6 +368,37 @@ TEST(DataTool, APrefixOfABlankRecordIsANoteNotAProblem) {
   Result unlisted = RunTool("build csv out");
   EXPECT_EQ(unlisted.status, 1);
   EXPECT_NE(unlisted.output.find("818-202: city 4 has no name in cities.csv"), std::string::npos);
+}
+
+// A full file system while a temporary is written: the tool refuses, and
+// nothing is renamed into place or left behind. The file-size limit of 1024
+// bytes stands in for the full disk (write fails with EFBIG once SIGXFSZ is
+// ignored). The build fails on its first file (dialmap.dat); the dump writes
+// cities.csv in full and then fails on the long prefixes.csv.
+TEST(DataTool, AFailedWriteOfATemporaryPutsNothingInPlace) {
+  std::string prefixes = kPrefixes;
+  for (int p = 202; p <= 999; p++) {
+    if (p != 555) prefixes += "818," + std::to_string(p) + ",1\n";
+  }
+  for (const char* order : {"build csv out", "--force dump data out"}) {
+    TempDir dir;
+    WriteText(dir, kCities, prefixes, kSettings);
+    ASSERT_EQ(RunTool("build csv data").status, 0);
+    std::filesystem::create_directory(dir.path() + "/out");
+    dir.Write("out/dialmap.dat", "OLD");
+    dir.Write("out/cities.csv", "OLD");
+    Result r = RunTool(order, "", "trap '' XFSZ; ulimit -f 2; ");
+    EXPECT_EQ(r.status, 1) << order << ": " << r.output;
+    EXPECT_NE(r.output.find("cannot write it"), std::string::npos) << order << ": " << r.output;
+    EXPECT_EQ(dir.Read("out/dialmap.dat"), "OLD") << order;
+    EXPECT_EQ(dir.Read("out/cities.csv"), "OLD") << order;
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path() + "/out")) {
+      left.push_back(e.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"cities.csv", "dialmap.dat"})) << order;
+  }
 }
 
 TEST(DataTool, DumpRefusesWhatTextCannotCarry) {
