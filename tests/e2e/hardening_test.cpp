@@ -6,13 +6,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -324,13 +326,8 @@ TEST_F(HardeningTest, TwoInstancesEditAndListWithoutLosingOrTearingBytes) {
   // The second instance: listings of 818 until the stop file appears.
   const std::string loop = "i=0; while [ ! -e stop ]; do i=$((i+1)); '" + DialmapPath() +
                            "' 818 > out.$i 2>&1; echo $? > status.$i; done";
-  const pid_t lister = fork();
-  ASSERT_GE(lister, 0);
-  if (lister == 0) {
-    if (chdir(data_.path().c_str()) != 0) _exit(126);
-    execl("/bin/sh", "sh", "-c", loop.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  ChildGuard lister(loop, data_.path());
+  ASSERT_TRUE(lister.Running());
 
   const char* const cities[] = {"BURBANK", "GLENDALE", "VAN NUYS"};  // city numbers 1, 2, 3
   std::string expected = before;
@@ -385,8 +382,7 @@ TEST_F(HardeningTest, TwoInstancesEditAndListWithoutLosingOrTearingBytes) {
   t.Send("9");
   EXPECT_EQ(t.WaitExit(), 0);
   std::ofstream(data_.path() + "/stop").put('\n');
-  int wstatus = 0;
-  waitpid(lister, &wstatus, 0);
+  ASSERT_EQ(lister.Finish(), 0);
 
   const std::string after = Prefix();
   ASSERT_EQ(after.size(), before.size());
@@ -420,6 +416,36 @@ TEST_F(HardeningTest, TwoInstancesEditAndListWithoutLosingOrTearingBytes) {
     }
   }
   EXPECT_GT(listings, 0);
+}
+
+// Whatever way a test leaves, its forked loop is gone: the shell reaped, and
+// what it started in the background killed with it.
+TEST(ChildGuardTest, LeavingTheScopeStopsAndReapsTheWholeGroup) {
+  DataDir dir;
+  int shell = -1;
+  pid_t background = -1;
+  {
+    ChildGuard loop("sleep 1000 & echo $! > bg.pid; while :; do sleep 1; done", dir.path());
+    ASSERT_TRUE(loop.Running());
+    shell = loop.pid();
+    // The pid file is complete once it ends in a line break.
+    const auto end = std::chrono::steady_clock::now() + kDeadline;
+    std::string pidText;
+    while (pidText.empty() || pidText.back() != '\n') {
+      ASSERT_LT(std::chrono::steady_clock::now(), end) << "no pid file";
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::ifstream in(dir.path() + "/bg.pid");
+      pidText.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    background = std::stoi(pidText);
+  }
+  EXPECT_EQ(kill(shell, 0), -1) << "the shell is still there (running or a zombie)";
+  // The background job is gone, or dead and waiting for its new parent.
+  std::ifstream stat("/proc/" + std::to_string(background) + "/stat");
+  std::string pid, name, state;
+  if (stat >> pid >> name >> state) {
+    EXPECT_EQ(state, "Z");
+  }
 }
 
 }  // namespace

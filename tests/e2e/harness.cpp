@@ -161,6 +161,46 @@ RunResult RunPlain(const std::vector<std::string>& args, const std::string& dir,
   return result;
 }
 
+ChildGuard::ChildGuard(const std::string& script, const std::string& dir) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  if (pid > 0) setpgid(pid, pid);  // both sides: no kill may come before the group exists
+  pid_ = pid;
+}
+
+ChildGuard::~ChildGuard() {
+  if (pid_ <= 0) return;
+  kill(-pid_, SIGKILL);
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+}
+
+int ChildGuard::Finish(milliseconds deadline) {
+  if (pid_ <= 0) return -1;
+  const int pidfd = PidFd(pid_);
+  if (pidfd >= 0) {
+    pollfd p{pidfd, POLLIN, 0};
+    poll(&p, 1, static_cast<int>(deadline.count()));
+    close(pidfd);
+  }
+  int wstatus = 0;
+  int status = -1;
+  if (waitpid(pid_, &wstatus, WNOHANG) == pid_) {
+    status = StatusOf(wstatus);
+    kill(-pid_, SIGKILL);  // whatever the script left running in the background
+  } else {
+    kill(-pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  pid_ = -1;
+  return status;
+}
+
 Terminal::Terminal(int rows, int cols) : rows_(rows), cols_(cols) {
   winsize ws{};
   ws.ws_row = static_cast<unsigned short>(rows);

@@ -68,6 +68,27 @@ RunResult RunPlain(const std::vector<std::string>& args, const std::string& dir,
                    const std::string& program = DialmapPath(),
                    const std::vector<std::string>& env = {});
 
+// A child of a test (`/bin/sh -c script` in dir, in a process group of its
+// own) that is stopped and reaped on every way out of the test: an assertion
+// that returns early must not leave a loop running, writing into a directory
+// that is already removed.
+class ChildGuard {
+ public:
+  ChildGuard(const std::string& script, const std::string& dir);
+  ~ChildGuard();  // kills the whole group and reaps the shell, unless Finish() did
+  ChildGuard(const ChildGuard&) = delete;
+  ChildGuard& operator=(const ChildGuard&) = delete;
+
+  bool Running() const { return pid_ > 0; }  // false when the fork failed or after Finish()
+  int pid() const { return pid_; }
+  // Waits for the shell to end by itself, up to the deadline, then kills the
+  // group; the status as RunResult has it (-1 when it had to be killed).
+  int Finish(milliseconds deadline = kDeadline);
+
+ private:
+  int pid_ = -1;
+};
+
 // A CP437 character with its PC colours as the emulated terminal shows it.
 struct Cell {
   uint8_t ch = ' ';  // mapped back to CP437; '?' for a character CP437 lacks
