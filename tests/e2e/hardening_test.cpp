@@ -5,17 +5,20 @@
 // message, and the files keep their size and every byte not meant to change.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/hardening_fixture.h"
@@ -440,11 +443,15 @@ TEST(ChildGuardTest, LeavingTheScopeStopsAndReapsTheWholeGroup) {
     background = std::stoi(pidText);
   }
   EXPECT_EQ(kill(shell, 0), -1) << "the shell is still there (running or a zombie)";
-  // The background job is gone, or dead and waiting for its new parent.
-  std::ifstream stat("/proc/" + std::to_string(background) + "/stat");
-  std::string pid, name, state;
-  if (stat >> pid >> name >> state) {
-    EXPECT_EQ(state, "Z");
+  // The background job ends (the kill arrives, it becomes a zombie of its
+  // new parent) or is gone already.
+  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, background, 0));
+  if (pidfd >= 0) {
+    pollfd p{pidfd, POLLIN, 0};
+    EXPECT_EQ(poll(&p, 1, static_cast<int>(kDeadline.count())), 1) << "the background job runs on";
+    close(pidfd);
+  } else {
+    EXPECT_EQ(errno, ESRCH);
   }
 }
 
