@@ -200,6 +200,30 @@ void FrameEncoder::HideCursor(std::string& out) {
   cursorShown_ = 0;
 }
 
+bool FrameEncoder::CanInsert() const {
+  return !facts_.insertChar.empty() || (!facts_.enterInsert.empty() && !facts_.exitInsert.empty());
+}
+
+// The corner cell (row, col) written one cell early, then the cell before it
+// inserted in front: that pushes it into the last column without a wrap.
+void FrameEncoder::PutCornerByInsert(std::string& out, const VideoMemory& video, int row, int col) {
+  const auto corner = static_cast<size_t>(row * kColumns + col);
+  const uint16_t before = video.cells[corner - 1];
+  MoveTo(out, state_, row, col - 1);
+  PutCell(out, state_, video.cells[corner], row, col - 1);
+  MoveTo(out, state_, row, col - 1);
+  if (!facts_.insertChar.empty()) {
+    out += facts_.insertChar;
+    PutCell(out, state_, before, row, col - 1);
+  } else {
+    out += facts_.enterInsert;
+    PutCell(out, state_, before, row, col - 1);
+    out += facts_.exitInsert;
+  }
+  sent_[corner - 1] = before;
+  sent_[corner] = video.cells[corner];
+}
+
 // Erases a run of blanks of one background from (row, col) with el or ech
 // when that is shorter than sending them. Returns the cells it covered, 0
 // when it did nothing.
@@ -312,9 +336,17 @@ std::string FrameEncoder::Frame(const VideoMemory& video, int rows, int cursorRo
   if (repaint_) Repaint(out);
   const int height = std::min({rows, kMaxRows, facts_.termRows});
   const int width = std::min(kColumns, facts_.termCols);
-  // Writing the bottom-right cell would scroll a terminal that wraps at once.
+  // Writing the bottom-right cell would scroll a terminal that wraps at once:
+  // it is put in from the cell before it, when the terminal can insert.
   const bool skipCorner = facts_.autoMargins && !facts_.wrapPending && height == facts_.termRows &&
                           width == facts_.termCols;
+  bool cornerDue = false;
+  if (skipCorner && width >= 2 && CanInsert()) {
+    const auto corner = static_cast<size_t>((height - 1) * kColumns + width - 1);
+    const int32_t shown = sent_[corner];
+    const uint16_t cell = video.cells[corner];
+    cornerDue = shown != cell && !(shown >= 0 && LooksSame(static_cast<uint16_t>(shown), cell));
+  }
   const int tail = BlankTail(video, height, width);
   bool tailTried = false;
   for (int row = 0; row < height; row++) {
@@ -325,7 +357,8 @@ std::string FrameEncoder::Frame(const VideoMemory& video, int rows, int cursorRo
         sent_[index] = cell;  // a blank of the same background stands for it
         continue;
       }
-      if (skipCorner && row == height - 1 && col == width - 1) continue;
+      // The corner, and the cell before it when the corner is put in from there.
+      if (skipCorner && row == height - 1 && col >= width - (cornerDue ? 2 : 1)) continue;
       // The first changed cell inside the blank tail: perhaps one ed for all of it.
       if (tail >= 0 && static_cast<int>(index) >= tail && !tailTried) {
         tailTried = true;
@@ -342,6 +375,7 @@ std::string FrameEncoder::Frame(const VideoMemory& video, int rows, int cursorRo
       sent_[index] = cell;
     }
   }
+  if (cornerDue) PutCornerByInsert(out, video, height - 1, width - 1);
   if (cursorVisible) {
     const int row = std::clamp(cursorRow, 0, std::max(0, std::min(rows, facts_.termRows) - 1));
     const int col = std::clamp(cursorCol, 0, std::max(0, width - 1));

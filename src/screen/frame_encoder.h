@@ -38,6 +38,9 @@ struct TerminalFacts {
   std::string clearToBottom;                            // ed, or empty
   std::string clearScreen, sgr0, bold, reverse, smacs, rmacs, civis, cnorm;
   std::string acsc;  // pairs of line-drawing character and what the terminal sends for it
+  // Inserting a character (ich1, or ich with 1), else insert mode (smir/rmir):
+  // how the bottom-right cell is drawn where writing it would scroll.
+  std::string insertChar, enterInsert, exitInsert;
 };
 
 // A line of ASCII text at 0-based (row, col), for TextFrame.
@@ -102,6 +105,8 @@ class FrameEncoder {
   void HideCursor(std::string& out);
   void SendCell(std::string& out, uint16_t cell, int row, int col);
   void Repaint(std::string& out);
+  bool CanInsert() const;
+  void PutCornerByInsert(std::string& out, const VideoMemory& video, int row, int col);
 
   TerminalFacts facts_;
   std::array<Glyph, 256> glyphs_;

@@ -224,6 +224,28 @@ TEST(FrameEncoderTest, BottomRightCellNeverScrolls) {
   EXPECT_EQ(tall.Frame(v, 25, 0, 0, false), "\x1b[25;80H#");
 }
 
+TEST(FrameEncoderTest, BottomRightCellIsInsertedWhereWritingItWouldScroll) {
+  TerminalFacts f = Xterm();
+  f.wrapPending = false;
+  VideoMemory v = Filled(kGreyOnBlue);
+  v.at(25, 79) = MakeCell('a', 0x1E);
+  v.at(25, 80) = MakeCell('#', kGreyOnBlue);
+  // Written one cell early, then the cell before it put in front of it.
+  f.insertChar = "\x1b[@";
+  FrameEncoder ich = Primed(f, Filled(kGreyOnBlue));
+  EXPECT_EQ(ich.Frame(v, 25, 0, 0, false), "\x1b[25;79H#\x1b[25;79H\x1b[@\x1b[93ma");
+  EXPECT_EQ(ich.Frame(v, 25, 0, 0, false), "");  // both cells are known to be shown
+  // The cell before changes alone: it is written as any other.
+  v.at(25, 79) = MakeCell('b', 0x1E);
+  EXPECT_EQ(ich.Frame(v, 25, 0, 0, false), "\x1b[25;79Hb");
+  // Insert mode where there is no character insert.
+  f.insertChar.clear();
+  f.enterInsert = "\x1b[4h";
+  f.exitInsert = "\x1b[4l";
+  FrameEncoder smir = Primed(f, Filled(kGreyOnBlue));
+  EXPECT_EQ(smir.Frame(v, 25, 0, 0, false), "\x1b[25;79H#\x1b[25;79H\x1b[4h\x1b[93mb\x1b[4l");
+}
+
 TEST(FrameEncoderTest, NothingIsDrawnOutsideTheTerminal) {
   TerminalFacts f = Xterm();
   f.termRows = 2;
