@@ -10,6 +10,7 @@
 
 #include "screen/cp437.h"
 #include "screen/keys.h"
+#include "screen/mouse.h"
 
 namespace dm {
 namespace {
@@ -261,6 +262,14 @@ size_t KeyDecoder::DecodeCsi(std::string_view in, std::vector<std::string>& keys
   const char final = in[i];
   if (!IsFinal(final)) return i;  // broken off: drop what came, decode the rest afresh
   const std::string_view params = in.substr(2, paramsEnd - 2);
+  if (paramsEnd == i && !params.empty() && params[0] == '<' && (final == 'M' || final == 'm')) {
+    // A mouse report in the SGR form: a wheel turn or a click, or nothing.
+    if (const auto event = DecodeSgrMouse(params, final)) {
+      std::string key = MouseKeyResult(*event);
+      if (!key.empty()) keys.push_back(std::move(key));
+    }
+    return i + 1;
+  }
   if (paramsEnd != i || (!params.empty() && params[0] >= '<')) return i + 1;  // not a key
   if (final == 'M' && params.empty()) {  // a mouse report: three more bytes
     return in.size() < i + 4 ? 0 : i + 4;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "screen/mouse.h"
+
 namespace dm {
 namespace {
 
@@ -82,7 +84,8 @@ TEST(KeyDecoderTest, UnknownSequencesAreSwallowedWhole) {
   const std::vector<Case> cases = {
       {"unknown tilde", "\x1b[200~a\x1b[201~", {"a"}},
       {"private csi", "\x1b[?1;2cb", {"b"}},
-      {"sgr mouse", "\x1b[<0;12;5Mc", {"c"}},
+      {"sgr mouse release", "\x1b[<0;12;5mc", {"c"}},
+      {"sgr mouse motion", "\x1b[<35;12;5Mc", {"c"}},
       {"x10 mouse", "\x1b[M !!d", {"d"}},
       {"intermediate", "\x1b[1 qe", {"e"}},
       {"focus", "\x1b[I\x1b[Of", {"f"}},
@@ -99,6 +102,19 @@ TEST(KeyDecoderTest, UnknownSequencesAreSwallowedWhole) {
       {"broken by text", "\x1b[1\x01", {"\x01"}},
   };
   for (const auto& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << c.name;
+}
+
+TEST(KeyDecoderTest, MouseReportsGiveClicksAndWheelTurnsHoweverSplit) {
+  const std::string bytes = "\x1b[<0;12;5M\x1b[<0;12;5m\x1b[<65;1;1Mq\x1b[<64;80;25M";
+  const Keys want = {ClickKey(5, 12), X(0x51), "q", X(0x49)};
+  EXPECT_EQ(Decode(bytes), want);
+  for (size_t cut = 1; cut < bytes.size(); cut++) {
+    KeyDecoder d;
+    Keys keys;
+    d.Feed(bytes.substr(0, cut), keys);
+    d.Feed(bytes.substr(cut), keys);
+    EXPECT_EQ(keys, want) << "cut at " << cut;
+  }
 }
 
 TEST(KeyDecoderTest, OverlongSequenceIsSkippedToItsEnd) {

@@ -1,7 +1,8 @@
 // Fuzz target for the terminal key decoder on any byte stream. Every result
-// is one byte 1..255 or 0 and a scan code; the stream split into reads of any
-// size decodes as it does whole; a flush leaves nothing held; and text
-// without Esc decodes as the UTF-8 (or Latin-1) conversion of the same bytes.
+// is one byte 1..255, 0 and a scan code, or a click at a position; the
+// stream split into reads of any size decodes as it does whole; a flush
+// leaves nothing held; and text without Esc decodes as the UTF-8 (or
+// Latin-1) conversion of the same bytes.
 //
 // Input: byte 0 picks UTF-8 or Latin-1 (bit 0) and the read sizes; the rest
 // is what the terminal sends.
@@ -14,6 +15,7 @@
 #include "fuzz_support.h"
 #include "screen/cp437.h"
 #include "screen/key_decoder.h"
+#include "screen/mouse.h"
 
 namespace {
 
@@ -86,8 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Keys keys = DecodeWhole(utf8, stream);
   Check(keys.size() <= stream.size() + 1);
   for (const std::string& key : keys) {
+    int row = 0, col = 0;
     Check((key.size() == 1 && key[0] != '\0') ||
-          (key.size() == 2 && key[0] == '\0' && key[1] != '\0'));
+          (key.size() == 2 && key[0] == '\0' && key[1] != '\0') ||
+          (dm::IsClickKey(key, row, col) && row >= 1 && col >= 1));
   }
   Check(DecodeInReads(utf8, stream, data[0]) == keys);
   if (stream.find('\x1b') == std::string_view::npos) Check(keys == TextKeys(utf8, stream));
