@@ -71,11 +71,15 @@ void SizeOfTerminalType(int& rows, int& cols) {
 
 bool CanAddressCursor() { return !Capability("cup").empty(); }
 
-TerminalFacts FactsOfTerminal(bool utf8, int rows, int cols) {
+bool CanDrawScreens() { return CanAddressCursor() && !Capability("clear").empty(); }
+
+bool ReportsMouse() { return !Capability("kmous").empty(); }
+
+TerminalFacts FactsOfTerminal(bool utf8, int rows, int cols, bool colors) {
   TerminalFacts f;
   const std::string setaf = Capability("setaf"), setab = Capability("setab");
-  const int colors = tigetnum("colors");
-  f.colors = colors >= 8 && !setaf.empty() && !setab.empty() ? colors : 0;
+  const int typeColors = tigetnum("colors");
+  f.colors = colors && typeColors >= 8 && !setaf.empty() && !setab.empty() ? typeColors : 0;
   f.bold = Capability("bold");
   f.reverse = Capability("rev");
   // The combined SGR only where every sequence it replaces is the ANSI one.
@@ -114,7 +118,16 @@ TerminalFacts FactsOfTerminal(bool utf8, int rows, int cols) {
   f.termRows = rows;
   f.termCols = cols;
   f.clearScreen = Capability("clear");
-  f.sgr0 = Capability("sgr0") + Capability("op");
+  // A character put in before another: how the bottom-right cell is drawn
+  // on a terminal that would scroll when it is written there.
+  f.insertChar = Capability("ich1");
+  if (f.insertChar.empty()) f.insertChar = WithParams(Capability("ich"), 1);
+  if (f.insertChar.empty() && !Capability("smir").empty() && !Capability("rmir").empty()) {
+    f.enterInsert = Capability("smir");
+    f.exitInsert = Capability("rmir");
+  }
+  // Without colours there is no colour pair to give back either.
+  f.sgr0 = Capability("sgr0") + (f.colors > 0 ? Capability("op") : "");
   f.smacs = Capability("smacs");
   f.rmacs = Capability("rmacs");
   f.acsc = Capability("acsc");
@@ -123,12 +136,18 @@ TerminalFacts FactsOfTerminal(bool utf8, int rows, int cols) {
   return f;
 }
 
-TerminalModes ModesOfTerminal(bool utf8, int rows) {
+TerminalModes ModesOfTerminal(bool utf8, int rows, bool mouse, bool colors) {
   TerminalModes m;
   const std::string smcup = Capability("smcup"), rmcup = Capability("rmcup");
   m.enter = smcup + Capability("smkx") + (utf8 ? "" : Capability("enacs"));
-  m.leave = Capability("sgr0") + Capability("op") + (utf8 ? "" : Capability("rmacs")) +
-            Capability("cnorm") + Capability("rmkx");
+  m.leave = Capability("sgr0") + (colors ? Capability("op") : "") +
+            (utf8 ? "" : Capability("rmacs")) + Capability("cnorm") + Capability("rmkx");
+  // Press and release reports (1000) in the SGR form (1006), whose
+  // positions have no limit of 223 columns and whose release names the button.
+  if (mouse) {
+    m.enter += "\x1b[?1000h\x1b[?1006h";
+    m.leave += "\x1b[?1006l\x1b[?1000l";
+  }
   // Without an alternate screen the drawing stays; the shell goes on below it.
   m.leave += rmcup.empty() ? WithParams(Capability("cup"), rows > 0 ? rows - 1 : 0, 0) : rmcup;
   return m;

@@ -27,10 +27,16 @@ std::string WithParams(const std::string& cap, int a, int b = 0);
 void SizeOfTerminalType(int& rows, int& cols);
 // True when the loaded type can move the cursor to any cell (cup).
 bool CanAddressCursor();
+// True when the loaded type can also clear the screen: full screens can be drawn on it.
+bool CanDrawScreens();
+// True when the loaded type describes a mouse (kmous): the terminal reports clicks.
+bool ReportsMouse();
 
 // What the frame encoder needs to know of the loaded type on a terminal of
 // rows x cols, glyphs sent as UTF-8 or (utf8 false) the line-drawing set.
-TerminalFacts FactsOfTerminal(bool utf8, int rows, int cols);
+// With `colors` false the frames use no colour at all, as on a monochrome
+// terminal: bold and reverse video only.
+TerminalFacts FactsOfTerminal(bool utf8, int rows, int cols, bool colors = true);
 
 // The sequences that take the terminal into the console's modes and back.
 struct TerminalModes {
@@ -39,6 +45,9 @@ struct TerminalModes {
 };
 // The modes of the loaded type on a terminal of `rows` rows (without an
 // alternate screen, leaving puts the cursor on the last row, as a shell expects).
-TerminalModes ModesOfTerminal(bool utf8, int rows);
+// With `mouse`, entering also turns on click reports in the SGR form (modes
+// 1000 and 1006) and leaving turns them off. Without `colors` leaving sends
+// no colour pair.
+TerminalModes ModesOfTerminal(bool utf8, int rows, bool mouse = false, bool colors = true);
 
 }  // namespace dm

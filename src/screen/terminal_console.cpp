@@ -59,12 +59,21 @@ termios RawModeOf(termios t) {
 
 }  // namespace
 
-bool TerminalConsole::Open(std::string& error) {
+bool TerminalConsole::Open(const TerminalOptions& options, std::string& error) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     error = "standard input and output must be a terminal";
     return false;
   }
-  if (!LoadTerminalType(std::getenv("TERM"), STDOUT_FILENO, error)) return false;
+  const char* term = std::getenv("TERM");
+  if (!LoadTerminalType(term, STDOUT_FILENO, error)) return false;
+  if (!CanDrawScreens()) {
+    error = std::string("the terminal type \"") + term +
+            "\" cannot move the cursor or clear the screen; the menu needs one that can";
+    UnloadTerminalType();
+    return false;
+  }
+  options_ = options;
+  mouse_ = options.mouse && ReportsMouse();
   if (tcgetattr(STDIN_FILENO, &saved_) != 0) {
     error = std::string("cannot read the terminal modes: ") + std::strerror(errno);
     UnloadTerminalType();
@@ -86,8 +95,9 @@ bool TerminalConsole::Open(std::string& error) {
   }
   active_ = true;
   EnterRawMode();
-  encoder_ = std::make_unique<FrameEncoder>(FactsOfTerminal(utf8_, termRows_, termCols_));
-  modes_ = ModesOfTerminal(utf8_, termRows_);
+  encoder_ = std::make_unique<FrameEncoder>(
+      FactsOfTerminal(utf8_, termRows_, termCols_, !options_.monochrome));
+  modes_ = ModesOfTerminal(utf8_, termRows_, mouse_, !options_.monochrome);
   return true;
 }
 
@@ -121,6 +131,8 @@ std::vector<TextLine> TerminalConsole::Notice() const {
   } else {
     notice = {need, now};
   }
+  // A batch run need not wait for a larger terminal: plain text needs none.
+  if (options_.batch) notice.push_back("dialmap --plain prints the answers as text.");
   notice.push_back("Ctrl+C ends dialmap.");
   const int lines = static_cast<int>(notice.size());
   const int top = termRows_ > lines ? (termRows_ - lines) / 2 : 0;
@@ -141,8 +153,9 @@ bool TerminalConsole::UpdateSize() {
   if (ws.ws_row == termRows_ && ws.ws_col == termCols_) return false;
   termRows_ = ws.ws_row;
   termCols_ = ws.ws_col;
-  encoder_->SetFacts(FactsOfTerminal(utf8_, termRows_, termCols_));  // the next frame repaints all
-  modes_ = ModesOfTerminal(utf8_, termRows_);
+  // The next frame repaints all.
+  encoder_->SetFacts(FactsOfTerminal(utf8_, termRows_, termCols_, !options_.monochrome));
+  modes_ = ModesOfTerminal(utf8_, termRows_, mouse_, !options_.monochrome);
   if (entered_) SetFatalLeaveSequence(modes_.leave);
   return true;
 }
@@ -202,11 +215,19 @@ void TerminalConsole::Shutdown() {
   UnloadTerminalType();
 }
 
-std::unique_ptr<Console> OpenTerminalConsole(std::string& error) {
+std::unique_ptr<Console> OpenTerminalConsole(std::string& error, const TerminalOptions& options) {
   std::setlocale(LC_ALL, "");
   auto console = std::make_unique<TerminalConsole>();
-  if (!console->Open(error)) return nullptr;
+  if (!console->Open(options, error)) return nullptr;
   return console;
+}
+
+bool TerminalDrawsScreens() {
+  std::string error;
+  if (!LoadTerminalType(std::getenv("TERM"), STDOUT_FILENO, error)) return true;
+  const bool draws = CanDrawScreens();
+  UnloadTerminalType();
+  return draws;
 }
 
 }  // namespace dm

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "screen/console.h"
+#include "screen/consoles.h"
 #include "screen/exit_status.h"
 #include "screen/frame_encoder.h"
 #include "screen/key_decoder.h"
@@ -29,7 +30,7 @@ class TerminalConsole : public Console {
 
   // Takes the terminal on stdin/stdout: nothing is sent to it until the first
   // frame. False with a one-line reason in `error`, the terminal untouched.
-  bool Open(std::string& error);
+  bool Open(const TerminalOptions& options, std::string& error);
 
   void SetRows(int rows) override;
   int RowsAvailable() override;
@@ -76,6 +77,8 @@ class TerminalConsole : public Console {
   [[noreturn]] void Leave(int code);
   [[noreturn]] void Leave(ExitStatus status) { Leave(ExitCode(status)); }
 
+  TerminalOptions options_;
+  bool mouse_ = false;  // click reports asked for (and turned off again by modes_.leave)
   termios saved_{};
   bool active_ = false;
   bool utf8_ = true;
