@@ -19,6 +19,7 @@
 #include "screen/program_state.h"
 #include "screen/screen_state.h"
 #include "shell/command_tail.h"
+#include "shell/console_choice.h"
 #include "shell/help_text.h"
 #include "shell/map_run.h"
 #include "shell/options.h"
@@ -46,7 +47,6 @@ int WriteStdout(const std::string& text) {
 
 // The options whose feature this build does not have yet.
 const char* NotBuilt(const dm::Options& o) {
-  if (o.plain) return "--plain";
   if (o.format != dm::OutputFormat::kText) return "--format";
   if (o.find) return "--find";
   if (o.cities) return "--cities";
@@ -117,9 +117,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return ExitCode(ExitStatus::kFailure);
   }
-  // Only these row counts exist; anything else in the file is used as 25 for
-  // the run (the file is not rewritten).
-  if (s.screenLines != 25 && s.screenLines != 43 && s.screenLines != 50) s.screenLines = 25;
 
   // The pictures go out first, as plain lines left in the scrollback; the
   // query words, if any, are answered after them as before.
@@ -129,26 +126,35 @@ int main(int argc, char** argv) {
     if (dm::IsMenuTail(tail)) return mapStatus;
   }
 
-  const bool menu = dm::IsMenuTail(tail);
-  const bool onTerminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  dm::RunFacts facts;
+  facts.menu = dm::IsMenuTail(tail);
+  facts.plainAsked = options.plain;
+  facts.noMouseAsked = options.noMouse;
+  facts.onTerminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  facts.drawsScreens = !facts.onTerminal || dm::TerminalDrawsScreens();
+  const char* term = std::getenv("TERM");
+  facts.terminalType = term != nullptr ? term : "";
+  facts.noColor = std::getenv("NO_COLOR");
+  facts.mouseSetting = std::getenv("DIALMAP_MOUSE");
+  const dm::ConsoleChoice choice = dm::ChooseConsole(facts);
   std::unique_ptr<dm::Console> console;
-  if (onTerminal) {
-    console = dm::OpenTerminalConsole(error);
+  if (choice.kind == dm::ConsoleChoice::Kind::kRefused) {
+    std::fprintf(stderr, "dialmap: %s\n", choice.refusal.c_str());
+    return ExitCode(ExitStatus::kUsage);
+  }
+  if (choice.kind == dm::ConsoleChoice::Kind::kTerminal) {
+    console = dm::OpenTerminalConsole(error, choice.terminal);
     if (!console) {
       std::fprintf(stderr, "dialmap: %s\n", error.c_str());
       return ExitCode(ExitStatus::kUsage);
     }
-    // A row count the terminal cannot show now is used as 25 for the run.
-    if (console->RowsAvailable() < s.screenLines) s.screenLines = 25;
-  } else if (menu) {
-    std::fprintf(stderr, "dialmap: the menu needs a terminal; give a query to run without one\n");
-    return ExitCode(ExitStatus::kUsage);
   } else {
     console = dm::OpenPlainConsole(STDOUT_FILENO);
   }
   p.console = console.get();
 
-  // The run modes of options (--plain, --format, --map) branch off here.
+  // The run modes of options (--format) branch off here; --plain is the
+  // plain console above. RunProgram picks the session's rows.
   const int status = dm::RunProgram(tail);
   return status != ExitCode(ExitStatus::kOk) ? status : mapStatus;
 }

@@ -217,6 +217,8 @@ Terminal::Terminal(int rows, int cols) : rows_(rows), cols_(cols) {
     c.settermprop = [](VTermProp prop, VTermValue* value, void* user) -> int {
       if (vterm_get_prop_type(prop) == VTERM_VALUETYPE_BOOL) {
         static_cast<Terminal*>(user)->SetProp(prop, value->boolean != 0);
+      } else if (vterm_get_prop_type(prop) == VTERM_VALUETYPE_INT) {
+        static_cast<Terminal*>(user)->SetProp(prop, value->number);
       }
       return 1;
     };
@@ -250,6 +252,10 @@ Terminal::~Terminal() {
 void Terminal::SetProp(int prop, bool value) {
   if (prop == VTERM_PROP_CURSORVISIBLE) cursorVisible_ = value;
   if (prop == VTERM_PROP_ALTSCREEN) altScreen_ = value;
+}
+
+void Terminal::SetProp(int prop, int value) {
+  if (prop == VTERM_PROP_MOUSE) mouseMode_ = value;
 }
 
 void Terminal::Prefill(std::string_view bytes) {
@@ -334,6 +340,7 @@ bool Terminal::Pump(milliseconds wait) {
   if (n <= 0) return false;
   bytes_ += static_cast<size_t>(n);
   chunks_++;
+  output_.append(buf, static_cast<size_t>(n));
   vterm_input_write(vt_, buf, static_cast<size_t>(n));
   return true;
 }

@@ -133,6 +133,8 @@ class Terminal {
   void Cursor(int& row, int& col) const;
   bool CursorVisible() const { return cursorVisible_; }
   bool AltScreen() const { return altScreen_; }
+  // The mouse reports the program asked for: 0 none, 1 clicks, 2 drags, 3 every move.
+  int MouseMode() const { return mouseMode_; }
   int rows() const { return rows_; }
   int cols() const { return cols_; }
 
@@ -155,6 +157,9 @@ class Terminal {
   size_t BytesSinceMark() const { return bytes_ - markBytes_; }
   size_t ChunksSinceMark() const { return chunks_ - markChunks_; }
   size_t TotalBytes() const { return bytes_; }
+  // Every byte the program wrote, as it wrote it, and the part since Mark().
+  const std::string& Output() const { return output_; }
+  std::string OutputSinceMark() const { return output_.substr(markBytes_); }
 
  private:
   // Takes available output, waiting up to `wait` (less when the child ends);
@@ -163,6 +168,7 @@ class Terminal {
   // Collects the child's status if it has ended (waiting when `block`).
   void Reap(bool block);
   void SetProp(int prop, bool value);
+  void SetProp(int prop, int value);
 
   int rows_, cols_;
   VTerm* vt_ = nullptr;
@@ -175,6 +181,8 @@ class Terminal {
   std::optional<int> status_;
   bool cursorVisible_ = true;
   bool altScreen_ = false;
+  int mouseMode_ = 0;
+  std::string output_;
   size_t bytes_ = 0, chunks_ = 0, markBytes_ = 0, markChunks_ = 0;
 };
 

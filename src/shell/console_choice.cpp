@@ -1,0 +1,40 @@
+#include "shell/console_choice.h"
+
+#include <cstring>
+
+namespace dm {
+
+ConsoleChoice ChooseConsole(const RunFacts& facts) {
+  ConsoleChoice choice;
+  using Kind = ConsoleChoice::Kind;
+  if (facts.menu) {
+    if (!facts.onTerminal) {
+      choice.kind = Kind::kRefused;
+      choice.refusal = "the menu needs a terminal; give a query to run without one";
+      return choice;
+    }
+    if (facts.plainAsked) {
+      choice.kind = Kind::kRefused;
+      choice.refusal = "--plain answers queries as text; give a query, or leave --plain out";
+      return choice;
+    }
+    if (!facts.drawsScreens) {
+      choice.kind = Kind::kRefused;
+      choice.refusal = "the terminal type \"" + facts.terminalType +
+                       "\" cannot move the cursor or clear the screen; the menu needs one "
+                       "that can (a query is answered as text)";
+      return choice;
+    }
+  } else if (!facts.onTerminal || facts.plainAsked || !facts.drawsScreens) {
+    choice.kind = Kind::kPlain;
+    return choice;
+  }
+  choice.kind = Kind::kTerminal;
+  choice.terminal.batch = !facts.menu;
+  choice.terminal.monochrome = facts.noColor != nullptr && *facts.noColor != '\0';
+  choice.terminal.mouse = !facts.noMouseAsked && !(facts.mouseSetting != nullptr &&
+                                                   std::strcmp(facts.mouseSetting, "0") == 0);
+  return choice;
+}
+
+}  // namespace dm

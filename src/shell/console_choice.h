@@ -1,0 +1,37 @@
+// Which console a run gets: the full-screen terminal console, plain text, or
+// none (the menu where it cannot run). Decided once at start from the
+// options, the environment and what the terminal is.
+#pragma once
+
+#include <string>
+
+#include "screen/consoles.h"
+
+namespace dm {
+
+struct ConsoleChoice {
+  enum class Kind { kTerminal, kPlain, kRefused };
+  Kind kind = Kind::kTerminal;
+  TerminalOptions terminal;  // for kTerminal
+  std::string refusal;       // for kRefused: the message, without "dialmap: "
+};
+
+// What the run is and what it runs on.
+struct RunFacts {
+  bool menu = false;           // no query: the interactive menu
+  bool plainAsked = false;     // --plain
+  bool noMouseAsked = false;   // --no-mouse
+  bool onTerminal = false;     // stdin and stdout are terminals
+  bool drawsScreens = true;    // the terminal type can address the cursor and clear
+  std::string terminalType;    // TERM, for the refusal
+  const char* noColor = nullptr;       // $NO_COLOR, or null when unset
+  const char* mouseSetting = nullptr;  // $DIALMAP_MOUSE, or null when unset
+};
+
+// The console for `facts`. A batch run gets plain text off a terminal, with
+// --plain, or on a type that cannot draw screens; the menu is refused there.
+// NO_COLOR set and not empty draws without colour; --no-mouse or
+// DIALMAP_MOUSE=0 leaves the mouse alone.
+ConsoleChoice ChooseConsole(const RunFacts& facts);
+
+}  // namespace dm

@@ -1,0 +1,331 @@
+// The program on the terminals people have: --plain on a terminal, a type
+// that cannot address the cursor (dumb), NO_COLOR, the mouse (SGR reports,
+// and the mode switched off on every way out), and the bottom-right cell on
+// a type that wraps at once.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "e2e/harness.h"
+
+namespace dm::e2e {
+namespace {
+
+constexpr const char* kMenuLast = "9) Exit to DOS";
+constexpr const char* kPrompt = "Press any key to continue";
+constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1006h";
+constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1000l";
+
+bool MenuShown(const Terminal& t) {
+  return t.Contains(kMenuLast) && t.CharAt(t.rows(), 80) == 0xB0;
+}
+
+// What xterm sends for a left click at 1-based (row, col): press and release.
+std::string Click(int row, int col) {
+  const std::string at = std::to_string(col) + ";" + std::to_string(row);
+  return "\x1b[<0;" + at + "M\x1b[<0;" + at + "m";
+}
+
+std::string WithCrLf(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+// The SGR parameters in `output` that set a colour (30-49, 90-107, 38/48 forms).
+std::vector<std::string> ColourParameters(const std::string& output) {
+  std::vector<std::string> found;
+  for (size_t at = output.find("\x1b["); at != std::string::npos;
+       at = output.find("\x1b[", at + 2)) {
+    size_t end = at + 2;
+    while (end < output.size() && ((output[end] >= '0' && output[end] <= '9') ||
+                                   output[end] == ';' || output[end] == ':')) {
+      end++;
+    }
+    if (end >= output.size() || output[end] != 'm') continue;
+    const std::string params = output.substr(at + 2, end - at - 2);
+    size_t from = 0;
+    while (from <= params.size()) {
+      size_t stop = params.find_first_of(";:", from);
+      if (stop == std::string::npos) stop = params.size();
+      const std::string p = params.substr(from, stop - from);
+      const int n = p.empty() ? 0 : std::stoi(p);
+      if ((n >= 30 && n <= 49) || (n >= 90 && n <= 107)) found.push_back(params);
+      from = stop + 1;
+    }
+  }
+  return found;
+}
+
+class TerminalKindsTest : public ::testing::Test {
+ protected:
+  void Start(Terminal& t, const std::vector<std::string>& args,
+             const std::vector<std::string>& env = {}) {
+    std::string error;
+    ASSERT_TRUE(t.Start(args, data_.path(), env, DialmapPath(), &error)) << error;
+  }
+  void StartMenu(Terminal& t, const std::vector<std::string>& env = {},
+                 const std::vector<std::string>& args = {}) {
+    Start(t, args, env);
+    ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
+  }
+  void Expect(Terminal& t, const std::string& text, int line = __builtin_LINE()) {
+    ASSERT_TRUE(t.WaitForText(text)) << "line " << line << "\n" << t.Screen();
+  }
+  void BackToMenu(Terminal& t, const std::string& key = " ") {
+    t.Send(key);
+    ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
+  }
+  DataDir data_;
+};
+
+TEST_F(TerminalKindsTest, PlainOnATerminalWritesThePipedBytesAndWaitsForNothing) {
+  const std::vector<std::string> queries = {"818-555-1234", "818", "BURBANK", "12"};
+  const RunResult piped = RunPlain(queries, data_.path());
+  ASSERT_EQ(piped.status, 0);
+  std::vector<std::string> args = {"--plain"};
+  args.insert(args.end(), queries.begin(), queries.end());
+  Terminal t;
+  t.Prefill("$ dialmap --plain ...\r\n");
+  const std::string stty = t.SttyState();
+  Start(t, args);
+  EXPECT_EQ(t.WaitExit(), 0);  // no key was sent
+  EXPECT_EQ(t.Output(), WithCrLf(piped.out));
+  EXPECT_FALSE(t.AltScreen());
+  EXPECT_EQ(t.SttyState(), stty);
+  EXPECT_TRUE(t.Contains("12 - ERROR: Prefix too low"));  // left in view
+}
+
+TEST_F(TerminalKindsTest, ADumbTerminalGetsPlainAnswersAndNoMenu) {
+  const RunResult piped = RunPlain({"818-555-1234"}, data_.path());
+  for (const char* type : {"TERM=dumb"}) {
+    SCOPED_TRACE(type);
+    {
+      Terminal t;
+      Start(t, {"818-555-1234"}, {type});
+      EXPECT_EQ(t.WaitExit(), 0);
+      EXPECT_EQ(t.Output(), WithCrLf(piped.out));
+    }
+    Terminal t;
+    const std::string stty = t.SttyState();
+    Start(t, {}, {type});
+    EXPECT_EQ(t.WaitExit(), 2);
+    const std::string name = std::string(type).substr(5);
+    EXPECT_EQ(t.Output(), "dialmap: the terminal type \"" + name +
+                              "\" cannot move the cursor or clear the screen; the menu needs one "
+                              "that can (a query is answered as text)\r\n");
+    EXPECT_EQ(t.SttyState(), stty);
+  }
+}
+
+TEST_F(TerminalKindsTest, PlainWithoutAQueryIsAUsageError) {
+  Terminal t;
+  Start(t, {"--plain"});
+  EXPECT_EQ(t.WaitExit(), 2);
+  EXPECT_TRUE(t.Contains("--plain answers queries as text")) << t.Screen();
+  EXPECT_EQ(t.Output().find('\x1b'), std::string::npos);
+}
+
+TEST_F(TerminalKindsTest, NoColorDrawsEveryScreenWithoutAColourSequence) {
+  Terminal t;
+  StartMenu(t, {"NO_COLOR=1"});
+  // Monochrome: the shade in the default colours, the highlight bold.
+  EXPECT_EQ(t.CellAt(1, 1).ch, 0xB0);
+  EXPECT_EQ(t.CellAt(1, 1).fg, -1);
+  EXPECT_EQ(t.CellAt(1, 1).bg, -1);
+  EXPECT_TRUE(t.CellAt(6, 18).bold);  // the box in the highlight colour
+  EXPECT_FALSE(t.CellAt(9, 28).bold);
+  t.Send("1");
+  Expect(t, "Enter a number: ");
+  t.Send("818-555-1234\r");
+  Expect(t, kPrompt);
+  EXPECT_TRUE(t.CellAt(3, 12).bold);  // the echoed number highlighted
+  BackToMenu(t);
+  t.Send("2");
+  Expect(t, "Enter Area Code: ");
+  t.Send("818\r");
+  Expect(t, kPrompt);
+  BackToMenu(t, std::string(20, ' '));
+  t.Send("3");
+  Expect(t, "Enter a city: ");
+  t.Send("burbank\r");
+  Expect(t, kPrompt);
+  BackToMenu(t);
+  // The colour screen: the selected value in reverse video; a change is saved.
+  t.Send("4");
+  Expect(t, "Current foreground color:");
+  EXPECT_TRUE(t.CellAt(8, 35).reverse) << t.Screen();
+  EXPECT_FALSE(t.CellAt(11, 38).reverse);
+  t.Send(std::string(keys::kRight) + std::string(keys::kDown) + std::string(keys::kUp) + "\r");
+  ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
+  EXPECT_EQ(data_.Read("dialmap.dat")[5601], 8);
+  t.Send("5");
+  Expect(t, "Choose text mode: ");
+  BackToMenu(t, "\r");
+  t.Send("6");
+  Expect(t, kPrompt);
+  BackToMenu(t, std::string(10, ' '));
+  t.Send("7");
+  Expect(t, "Enter area code: ");
+  t.Send("818\r");
+  Expect(t, "Enter prefix: ");
+  t.Send("207\r");
+  Expect(t, "Change to [CR skips]: ");
+  BackToMenu(t, "\r");
+  t.Send("9");
+  EXPECT_EQ(t.WaitExit(), 0);
+  EXPECT_EQ(ColourParameters(t.Output()), std::vector<std::string>{});
+
+  // Without NO_COLOR (or with it empty) the same start has colours.
+  Terminal coloured;
+  StartMenu(coloured, {"NO_COLOR="});
+  EXPECT_FALSE(ColourParameters(coloured.Output()).empty());
+  coloured.Send("9");
+  EXPECT_EQ(coloured.WaitExit(), 0);
+}
+
+TEST_F(TerminalKindsTest, NoColorBatchRunHasNoColourEither) {
+  Terminal t;
+  Start(t, {"818-555-1234", "12"}, {"NO_COLOR=yes"});
+  Expect(t, kPrompt);
+  EXPECT_TRUE(t.CellAt(1, 1).bold);  // the title in the highlight colour
+  t.Send(" ");
+  EXPECT_EQ(t.WaitExit(), 0);
+  EXPECT_EQ(ColourParameters(t.Output()), std::vector<std::string>{});
+}
+
+TEST_F(TerminalKindsTest, ClicksChooseMenuLinesAndSwatchesAndTheWheelTurnsPages) {
+  Terminal t;
+  StartMenu(t);
+  EXPECT_EQ(t.MouseMode(), 1);  // press and release reports
+  t.Send(Click(3, 5));          // outside the box: nothing
+  t.Send(Click(14, 40));        // "6) List DIALMAP cities"
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(25).find(kPrompt) == 27; })) << t.Screen();
+  const std::string firstPage = t.Row(1);
+  t.Send(Click(10, 10));  // a click at a page stop is no key
+  t.Send("\x1b[<65;40;10M");  // the wheel turned down: the next page
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(1) != firstPage; })) << t.Screen();
+  BackToMenu(t, std::string(10, ' '));
+
+  t.Send(Click(12, 30));  // "4) Change colors"
+  Expect(t, "Current foreground color:");
+  t.Send(Click(3, 29));   // the red swatch, for the foreground
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(8).substr(37, 3) == "RED"; })) << t.Screen();
+  t.Send(Click(13, 30));  // the highlight's label
+  t.Send(Click(3, 41));   // dark grey, for the highlight
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(14).substr(35, 9) == "DARK GREY"; })) << t.Screen();
+  EXPECT_EQ(t.CellAt(14, 36).fg, 1);  // selected: the background colour on white
+  EXPECT_EQ(t.Row(8).substr(37, 3), "RED");
+  t.Send("\r");
+  ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
+  const std::string file = data_.Read("dialmap.dat");
+  EXPECT_EQ(file[5600], 8);
+  EXPECT_EQ(file[5601], 4);
+  EXPECT_EQ(file[5602], 1);
+
+  t.Mark();
+  t.Send(Click(17, 30));  // "9) Exit to DOS"
+  EXPECT_EQ(t.WaitExit(), 0);
+  EXPECT_EQ(t.MouseMode(), 0);
+  EXPECT_NE(t.OutputSinceMark().find(kMouseOff), std::string::npos);
+}
+
+// Mouse reports are on while the program owns the screen, off after each way out.
+void ExpectMouseOffAtTheEnd(const Terminal& t) {
+  const std::string& out = t.Output();
+  EXPECT_EQ(t.MouseMode(), 0);
+  const size_t on = out.rfind(kMouseOn), off = out.rfind(kMouseOff);
+  ASSERT_NE(on, std::string::npos);
+  ASSERT_NE(off, std::string::npos);
+  EXPECT_GT(off, on);
+}
+
+TEST_F(TerminalKindsTest, TheMouseModeIsSwitchedOffOnEveryWayOut) {
+  {
+    SCOPED_TRACE("Esc");
+    Terminal t;
+    StartMenu(t);
+    t.Send(keys::kEsc);
+    EXPECT_EQ(t.WaitExit(), 0);
+    ExpectMouseOffAtTheEnd(t);
+  }
+  {
+    SCOPED_TRACE("the batch run's last key");
+    Terminal t;
+    Start(t, {"818-555-1234"});
+    Expect(t, kPrompt);
+    EXPECT_EQ(t.MouseMode(), 1);
+    t.Send("\x1b[<64;1;1M");  // a wheel turn is a key there
+    EXPECT_EQ(t.WaitExit(), 0);
+    ExpectMouseOffAtTheEnd(t);
+  }
+  const struct {
+    int sig;
+    int status;
+  } signals[] = {{SIGTERM, 143}, {SIGHUP, 129}, {SIGINT, 130}, {SIGSEGV, 128 + SIGSEGV},
+                 {SIGABRT, 128 + SIGABRT}};
+  for (const auto& c : signals) {
+    SCOPED_TRACE(c.sig);
+    Terminal t;
+    StartMenu(t);
+    t.Signal(c.sig);
+    EXPECT_EQ(t.WaitExit(), c.status);
+    ExpectMouseOffAtTheEnd(t);
+  }
+  {
+    SCOPED_TRACE("stop and continue");
+    Terminal t;
+    StartMenu(t);
+    t.Signal(SIGTSTP);
+    ASSERT_TRUE(t.WaitFor([&] { return !t.AltScreen(); }));
+    EXPECT_EQ(t.MouseMode(), 0);
+    t.Signal(SIGCONT);
+    ASSERT_TRUE(t.WaitFor([&] { return t.AltScreen() && MenuShown(t); })) << t.Screen();
+    EXPECT_EQ(t.MouseMode(), 1);
+    t.Send("9");
+    EXPECT_EQ(t.WaitExit(), 0);
+    ExpectMouseOffAtTheEnd(t);
+  }
+  {
+    SCOPED_TRACE("Ctrl+C while the notice shows");
+    Terminal t(17, 80);
+    Start(t, {});
+    Expect(t, "this one is 80 x 17.");
+    t.Send(keys::kCtrlC);
+    EXPECT_EQ(t.WaitExit(), 130);
+    ExpectMouseOffAtTheEnd(t);
+  }
+}
+
+TEST_F(TerminalKindsTest, NoMouseAndDialmapMouseZeroLeaveTheMouseAlone) {
+  for (const auto& [args, env] :
+       {std::pair<std::vector<std::string>, std::vector<std::string>>{{"--no-mouse"}, {}},
+        {{}, {"DIALMAP_MOUSE=0"}}}) {
+    Terminal t;
+    StartMenu(t, env, args);
+    EXPECT_EQ(t.MouseMode(), 0);
+    t.Send(keys::kEsc);
+    EXPECT_EQ(t.WaitExit(), 0);
+    EXPECT_EQ(t.Output().find("\x1b[?1000"), std::string::npos);
+  }
+}
+
+TEST_F(TerminalKindsTest, TheBottomRightCellIsDrawnWhereWritingItWouldScroll) {
+  // ansi wraps at once (am, no xenl): the cell is put in by inserting the one before it.
+  Terminal t;
+  StartMenu(t, {"TERM=ansi"});
+  EXPECT_EQ(t.CharAt(25, 80), 0xB0);
+  EXPECT_EQ(t.CharAt(25, 79), 0xB0);
+  EXPECT_EQ(t.CharAt(6, 18), 0xC9);  // nothing scrolled
+  EXPECT_EQ(t.CharAt(1, 1), 0xB0);
+  t.Send("9");
+  EXPECT_EQ(t.WaitExit(), 0);
+}
+
+}  // namespace
+}  // namespace dm::e2e
