@@ -18,12 +18,12 @@ struct ConsoleChoice {
 
 // What the run is and what it runs on.
 struct RunFacts {
-  bool menu = false;           // no query: the interactive menu
-  bool plainAsked = false;     // --plain
-  bool noMouseAsked = false;   // --no-mouse
-  bool onTerminal = false;     // stdin and stdout are terminals
-  bool drawsScreens = true;    // the terminal type can address the cursor and clear
-  std::string terminalType;    // TERM, for the refusal
+  bool menu = false;                   // no query: the interactive menu
+  bool plainAsked = false;             // --plain
+  bool noMouseAsked = false;           // --no-mouse
+  bool onTerminal = false;             // stdin and stdout are terminals
+  bool drawsScreens = true;            // the terminal type can address the cursor and clear
+  std::string terminalType;            // TERM, for the refusal
   const char* noColor = nullptr;       // $NO_COLOR, or null when unset
   const char* mouseSetting = nullptr;  // $DIALMAP_MOUSE, or null when unset
 };

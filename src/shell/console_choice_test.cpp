@@ -29,8 +29,8 @@ TEST(ConsoleChoiceTest, PlainTextOffATerminalWithPlainOrOnADumbOne) {
     RunFacts facts;
     Kind kind;
   };
-  RunFacts piped = Batch(), plain = Batch(), dumb = Batch(), menuPiped = Menu(),
-           menuPlain = Menu(), menuDumb = Menu();
+  RunFacts piped = Batch(), plain = Batch(), dumb = Batch(), menuPiped = Menu(), menuPlain = Menu(),
+           menuDumb = Menu();
   piped.onTerminal = menuPiped.onTerminal = false;
   plain.plainAsked = menuPlain.plainAsked = true;
   dumb.drawsScreens = menuDumb.drawsScreens = false;
@@ -51,8 +51,7 @@ TEST(ConsoleChoiceTest, TheRefusalNamesWhatIsMissing) {
   RunFacts dumb = Menu();
   dumb.drawsScreens = false;
   dumb.terminalType = "dumb";
-  EXPECT_NE(ChooseConsole(dumb).refusal.find("\"dumb\" cannot move the cursor"),
-            std::string::npos);
+  EXPECT_NE(ChooseConsole(dumb).refusal.find("\"dumb\" cannot move the cursor"), std::string::npos);
   RunFacts piped = Menu();
   piped.onTerminal = false;
   EXPECT_EQ(ChooseConsole(piped).refusal,

@@ -46,7 +46,8 @@ class ShortTerminalTest : public ::testing::TestWithParam<int> {
   std::vector<std::string> Cities() const {
     const std::string file = data_.Read("dmcity.dat");
     std::vector<std::string> names;
-    for (size_t at = 0; at + 16 <= file.size(); at += 16) names.push_back(Trimmed(file.substr(at, 16)));
+    for (size_t at = 0; at + 16 <= file.size(); at += 16)
+      names.push_back(Trimmed(file.substr(at, 16)));
     return names;
   }
   DataDir data_;

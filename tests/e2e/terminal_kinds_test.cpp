@@ -207,14 +207,14 @@ TEST_F(TerminalKindsTest, ClicksChooseMenuLinesAndSwatchesAndTheWheelTurnsPages)
   t.Send(Click(14, 40));        // "6) List DIALMAP cities"
   ASSERT_TRUE(t.WaitFor([&] { return t.Row(25).find(kPrompt) == 27; })) << t.Screen();
   const std::string firstPage = t.Row(1);
-  t.Send(Click(10, 10));  // a click at a page stop is no key
+  t.Send(Click(10, 10));      // a click at a page stop is no key
   t.Send("\x1b[<65;40;10M");  // the wheel turned down: the next page
   ASSERT_TRUE(t.WaitFor([&] { return t.Row(1) != firstPage; })) << t.Screen();
   BackToMenu(t, std::string(10, ' '));
 
   t.Send(Click(12, 30));  // "4) Change colors"
   Expect(t, "Current foreground color:");
-  t.Send(Click(3, 29));   // the red swatch, for the foreground
+  t.Send(Click(3, 29));  // the red swatch, for the foreground
   ASSERT_TRUE(t.WaitFor([&] { return t.Row(8).substr(37, 3) == "RED"; })) << t.Screen();
   t.Send(Click(13, 30));  // the highlight's label
   t.Send(Click(3, 41));   // dark grey, for the highlight
@@ -267,7 +267,10 @@ TEST_F(TerminalKindsTest, TheMouseModeIsSwitchedOffOnEveryWayOut) {
   const struct {
     int sig;
     int status;
-  } signals[] = {{SIGTERM, 143}, {SIGHUP, 129}, {SIGINT, 130}, {SIGSEGV, 128 + SIGSEGV},
+  } signals[] = {{SIGTERM, 143},
+                 {SIGHUP, 129},
+                 {SIGINT, 130},
+                 {SIGSEGV, 128 + SIGSEGV},
                  {SIGABRT, 128 + SIGABRT}};
   for (const auto& c : signals) {
     SCOPED_TRACE(c.sig);
