@@ -23,7 +23,7 @@ const char* HelpText() {
          "Options (anywhere before --; a word after -- is a query):\n"
          "  --data DIR     take the data files from DIR only\n"
          "  --plain        write the answers as plain text, even on a terminal: no\n"
-         "                 screen and no waiting (needs a query)\n"
+         "                 screen and no waiting (needs a query or --map)\n"
          "  --no-mouse     do not use the mouse (it is on only while dialmap owns the\n"
          "                 screen)\n"
          "  --format FMT   answers as records: tsv, csv or json (JSON Lines); text is\n"
