@@ -1,0 +1,198 @@
+// The records of the answers and of the city search, written through one
+// buffer: a run of many answers costs few writes, and the first failed write
+// ends the run.
+#include "shell/machine_run.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include "data/prefix_file.h"
+#include "lookup/answers.h"
+#include "lookup/city_search.h"
+#include "screen/cp437.h"
+#include "shell/command_tail.h"
+#include "shell/records.h"
+#include "shell/tokenizer.h"
+
+namespace dm {
+namespace {
+
+constexpr size_t kFlushSize = 1 << 16;
+
+// Output to fd that remembers its first failure. A closed pipe is quiet; any
+// other failure is said on standard error once.
+class Output {
+ public:
+  explicit Output(int fd) : fd_(fd) {
+    // A closed pipe must show up as EPIPE from write, not kill the run.
+    std::signal(SIGPIPE, SIG_IGN);
+  }
+  // False once the output has failed.
+  bool Add(const std::string& text) {
+    buffer_ += text;
+    return buffer_.size() < kFlushSize || Flush();
+  }
+  bool Flush() {
+    size_t done = 0;
+    while (!failed() && done < buffer_.size()) {
+      const ssize_t n = write(fd_, buffer_.data() + done, buffer_.size() - done);
+      if (n > 0) {
+        done += static_cast<size_t>(n);
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else if (n < 0 && errno == EPIPE) {
+        closed_ = true;
+      } else {
+        const char* why = n < 0 ? std::strerror(errno) : "nothing written";
+        std::fprintf(stderr, "dialmap: cannot write the output: %s\n", why);
+        broken_ = true;
+      }
+    }
+    buffer_.clear();
+    return !failed();
+  }
+  bool failed() const { return closed_ || broken_; }
+  // The status of the run: a failed write (other than a closed pipe) is trouble.
+  RecordStatus Status(RecordStatus sofar) const { return broken_ ? RecordStatus::kTrouble : sofar; }
+
+ private:
+  int fd_;
+  std::string buffer_;
+  bool closed_ = false;
+  bool broken_ = false;
+};
+
+RecordStatus Worse(RecordStatus a, RecordStatus b) { return a > b ? a : b; }
+
+// The class as its suffix names it: " (LOCAL)" -> "LOCAL"; kNone "".
+std::string ClassName(CallClass callClass) {
+  const std::string suffix = CallClassText(callClass);
+  return suffix.size() > 3 ? suffix.substr(2, suffix.size() - 3) : "";
+}
+
+const char* KindName(AnswerKind kind) {
+  switch (kind) {
+    case AnswerKind::kPrefix:
+      return "prefix";
+    case AnswerKind::kNumber:
+      return "number";
+    case AnswerKind::kArea:
+      return "area";
+    case AnswerKind::kCity:
+      return "city";
+    default:
+      return "error";
+  }
+}
+
+Record AnswerRecord(const Answer& a) {
+  const size_t start = a.error.find_first_not_of(' ');
+  return {{"query", a.query},
+          {"kind", KindName(a.kind)},
+          {"area_code", a.areaCode},
+          {"prefix", a.prefix == 0 ? "" : std::to_string(a.prefix)},
+          {"line", a.line},
+          {"city", a.city},
+          {"class", ClassName(a.callClass)},
+          {"assigned", a.assigned ? "true" : "false", true},
+          {"error", start == std::string::npos ? "" : a.error.substr(start)}};
+}
+
+Record CityRecord(const CityEntry& c) {
+  return {{"number", std::to_string(c.number), true},
+          {"city", c.name},
+          {"area_code", c.areaCode},
+          {"class", ClassName(c.callClass)}};
+}
+
+// A query is found when at least one of its answers is assigned: a bare
+// prefix need not be assigned in all seven area codes, nor an area code in
+// all its prefixes.
+RecordStatus StatusOf(const Answers& answers) {
+  bool found = false;
+  for (const Answer& a : answers) {
+    if (a.dataFailure) return RecordStatus::kTrouble;
+    if (a.kind == AnswerKind::kError) return RecordStatus::kSomeNotFound;
+    found = found || a.assigned;
+  }
+  return found ? RecordStatus::kAllFound : RecordStatus::kSomeNotFound;
+}
+
+}  // namespace
+
+RecordStatus RunRecords(const std::string& commandTail, OutputFormat format, int fd) {
+  Output out(fd);
+  RecordStatus status = RecordStatus::kAllFound;
+  out.Add(HeaderLine(format, AnswerRecord(Answer{})));
+  ForEachWord(commandTail, [&](const std::string& word) {
+    if (out.failed()) return;
+    const Answers answers = AnswerQuery(word);
+    status = Worse(status, StatusOf(answers));
+    for (const Answer& a : answers) {
+      if (!out.Add(RecordLine(format, AnswerRecord(a)))) return;
+    }
+  });
+  out.Flush();
+  return out.Status(status);
+}
+
+RecordStatus RunCitySearch(const std::string& text, OutputFormat format, int fd) {
+  std::vector<CityEntry> cities;
+  std::string failure;
+  if (!SearchCities(text, cities, failure)) {
+    std::fprintf(stderr, "dialmap: %s\n", failure.c_str());
+    return RecordStatus::kTrouble;
+  }
+  Output out(fd);
+  out.Add(HeaderLine(format, CityRecord(CityEntry{})));
+  for (const CityEntry& c : cities) {
+    if (format != OutputFormat::kText) {
+      out.Add(RecordLine(format, CityRecord(c)));
+      continue;
+    }
+    char number[16];
+    std::snprintf(number, sizeof number, "%3d  ", c.number);
+    std::string name = c.name;
+    name.resize(std::max<size_t>(name.size(), 16), ' ');
+    out.Add(number + Cp437ToUtf8(name) + "  " + c.areaCode + "  " + ClassName(c.callClass) + "\n");
+  }
+  out.Flush();
+  return out.Status(cities.empty() ? RecordStatus::kSomeNotFound : RecordStatus::kAllFound);
+}
+
+bool IsMachineRun(const Options& options) {
+  return options.format != OutputFormat::kText || options.find || options.cities;
+}
+
+int MachineRun(const Options& options, const std::string& commandTail) {
+  const auto usage = [](const char* reason) {
+    std::fprintf(stderr, "dialmap: %s\nTry 'dialmap --help'.\n", reason);
+    return static_cast<int>(RecordStatus::kTrouble);
+  };
+  const bool search = options.find || options.cities;
+  if (search && (!commandTail.empty() || (options.find && options.cities))) {
+    return usage("--find and --cities take no query and go alone");
+  }
+  if (search) {
+    const std::string text = options.find ? CommandTail({*options.find}) : "";
+    return static_cast<int>(RunCitySearch(text, options.format, STDOUT_FILENO));
+  }
+  if (commandTail.find_first_not_of(' ') == std::string::npos) {
+    return usage("--format needs a query (or --find, --cities)");
+  }
+  // The start-up check of both files; the settings themselves are not used.
+  int16_t highlight = 0, foreground = 0, background = 0, lines = 0;
+  std::string failure;
+  if (!LoadSettings(highlight, foreground, background, lines, failure)) {
+    std::fprintf(stderr, "%s\n", failure.c_str());
+    return static_cast<int>(RecordStatus::kTrouble);
+  }
+  return static_cast<int>(RunRecords(commandTail, options.format, STDOUT_FILENO));
+}
+
+}  // namespace dm

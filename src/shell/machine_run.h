@@ -1,0 +1,37 @@
+// The run modes without a screen: the answers of the command words as
+// records of a machine format, and the city search of --find and --cities.
+// Nothing waits and nothing is drawn; the data files are opened and closed
+// per answer as the screens do.
+#pragma once
+
+#include <string>
+
+#include "shell/options.h"
+
+namespace dm {
+
+// Exit statuses of these modes.
+enum class RecordStatus : int {
+  kAllFound = 0,      // every query found an assigned city
+  kSomeNotFound = 1,  // a query was an error, not assigned or an unknown city
+  kTrouble = 2,       // a usage error, a data file that cannot be read, a failed write
+};
+
+// True when options ask for a run without a screen: a machine format,
+// --find or --cities.
+bool IsMachineRun(const Options& options);
+// That run, in the data directory already entered: a usage error for a
+// mixture it cannot answer, the start-up check of the data files, then
+// RunCitySearch or RunRecords on standard output. Returns the exit status.
+int MachineRun(const Options& options, const std::string& commandTail);
+
+// Answers every word of commandTail (CP437, upper-cased) as records in a
+// machine format on fd: a header for TSV and CSV, then one record per
+// answer. A closed pipe ends the run quietly with the status so far.
+RecordStatus RunRecords(const std::string& commandTail, OutputFormat format, int fd);
+// The cities whose name holds text (CP437; "" for every city) on fd: one
+// aligned line each in text format, else one record each. No city found is
+// kSomeNotFound.
+RecordStatus RunCitySearch(const std::string& text, OutputFormat format, int fd);
+
+}  // namespace dm
