@@ -174,6 +174,7 @@ int MachineRun(const Options& options, const std::string& commandTail) {
     std::fprintf(stderr, "dialmap: %s\nTry 'dialmap --help'.\n", reason);
     return static_cast<int>(RecordStatus::kTrouble);
   };
+  if (!options.maps.empty()) return usage("--map goes without --format, --find and --cities");
   const bool search = options.find || options.cities;
   if (search && (!commandTail.empty() || (options.find && options.cities))) {
     return usage("--find and --cities take no query and go alone");

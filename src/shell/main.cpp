@@ -21,6 +21,7 @@
 #include "shell/command_tail.h"
 #include "shell/console_choice.h"
 #include "shell/help_text.h"
+#include "shell/machine_run.h"
 #include "shell/map_run.h"
 #include "shell/options.h"
 #include "shell/startup.h"
@@ -43,14 +44,6 @@ int WriteStdout(const std::string& text) {
     return ExitCode(ExitStatus::kFailure);
   }
   return ExitCode(ExitStatus::kOk);
-}
-
-// The options whose feature this build does not have yet.
-const char* NotBuilt(const dm::Options& o) {
-  if (o.format != dm::OutputFormat::kText) return "--format";
-  if (o.find) return "--find";
-  if (o.cities) return "--cities";
-  return nullptr;
 }
 
 // The one line after the start-up message when no directory holds the data.
@@ -99,13 +92,16 @@ int main(int argc, char** argv) {
   if (!dm::ParseOptions(argc, argv, options, error)) return UsageError(error);
   if (options.help) return WriteStdout(dm::HelpText());
   if (options.version) return WriteStdout("dialmap " DIALMAP_VERSION "\n");
-  if (const char* option = NotBuilt(options)) {
-    return UsageError(std::string(option) + " is not built in this version");
+
+  // A machine format, --find and --cities draw no screen: they branch off
+  // before it is touched, with their own exit statuses.
+  const bool machine = dm::IsMachineRun(options);
+  if (!EnterDataDirectory(options)) {
+    return machine ? static_cast<int>(dm::RecordStatus::kTrouble) : ExitCode(ExitStatus::kFailure);
   }
 
-  if (!EnterDataDirectory(options)) return ExitCode(ExitStatus::kFailure);
-
   const std::string tail = dm::CommandTail(options.queries);
+  if (machine) return dm::MachineRun(options, tail);
   dm::Program& p = dm::program();
   dm::Settings& s = p.settings;
 

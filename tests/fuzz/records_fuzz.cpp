@@ -30,8 +30,8 @@ namespace {
 
 using dm::fuzz::Check;
 
-const std::vector<std::string> kFields = {"query", "kind", "area_code", "prefix", "line",
-                                          "city",  "class", "assigned", "error"};
+const std::vector<std::string> kFields = {"query", "kind",  "area_code", "prefix", "line",
+                                          "city",  "class", "assigned",  "error"};
 
 // Reads one JSON string at text[pos] (a quote) strictly; false when malformed.
 bool JsonString(const std::string& text, size_t& pos, std::string& value) {
@@ -138,7 +138,8 @@ bool ParseTsv(const std::string& line, std::vector<std::string>& values) {
   size_t start = 0;
   while (true) {
     const size_t end = line.find('\t', start);
-    values.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    values.push_back(
+        line.substr(start, end == std::string::npos ? std::string::npos : end - start));
     if (end == std::string::npos) return true;
     start = end + 1;
   }
@@ -155,20 +156,22 @@ std::string Squeezed(const std::string& cp437) {
   return out;
 }
 
-// What the text shows for the record (CP437), in the order the text shows it.
-std::string ExpectedText(const std::vector<std::string>& r, bool firstOfCity) {
+// What the text shows for the record (CP437), in the order the text shows
+// it; a city's title comes before the hyphens under it.
+std::vector<std::string> ExpectedText(const std::vector<std::string>& r, bool firstOfCity) {
   const std::string query = dm::Utf8ToCp437(r[0]), kind = r[1], area = r[2], prefix = r[3];
   const std::string city = dm::Utf8ToCp437(r[5]), klass = r[6].empty() ? "" : "(" + r[6] + ")";
   const std::string place = city.empty() ? "NOT ASSIGNED" : city;
-  if (kind == "error") return query + " - ERROR: " + r[8];
-  if (kind == "area") return prefix + " - " + place;
+  if (kind == "error") return {query + " - ERROR: " + r[8]};
+  if (kind == "area") return {prefix + " - " + place};
   if (kind == "city") {
-    return (firstOfCity ? city + " (" + area + " area code)" + klass : "") + prefix;
+    if (!firstOfCity) return {prefix};
+    return {city + " (" + area + " area code)" + klass, prefix};
   }
   const bool bare = query.size() == (kind == "prefix" ? 3u : 8u);
-  return std::string(kind == "prefix" ? "The prefix " : "The number ") +
-         (bare ? query : query.substr(4)) + " is " + (city.empty() ? "" : "assigned to ") +
-         place + " in the " + area + " area code" + klass;
+  return {std::string(kind == "prefix" ? "The prefix " : "The number ") +
+          (bare ? query : query.substr(4)) + " is " + (city.empty() ? "" : "assigned to ") + place +
+          " in the " + area + " area code" + klass};
 }
 
 std::string Output(int fd) {
@@ -255,12 +258,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sawRecord = true;
     sawError = sawError || values[1] == "error";
     allAssigned = allAssigned && values[7] == "true";
-    const std::string expected =
-        Squeezed(ExpectedText(values, values[1] == "city" && lastKind != "city"));
+    for (const std::string& piece :
+         ExpectedText(values, values[1] == "city" && lastKind != "city")) {
+      const std::string expected = Squeezed(piece);
+      const size_t at = text.find(expected, found);
+      Check(at != std::string::npos);
+      found = at + expected.size();
+    }
     lastKind = values[1];
-    const size_t at = text.find(expected, found);
-    Check(at != std::string::npos);
-    found = at + expected.size();
   }
   Check(sawRecord);  // every word has at least one record
   if (sawError) Check(status == dm::RecordStatus::kSomeNotFound);

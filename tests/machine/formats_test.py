@@ -167,9 +167,9 @@ def as_answers(records):
 # The queries as command words, each with what must be in its answers.
 QUERIES = [
     ("555", 7), ("555-1234", 7), ("818-555", 1), ("310-555-1234", 1), ("619-555", 1),
-    ("818", 799), ("BURBANK", 3), ("SANTA_MONICA", 1), ("LOS_ANGELES_5", 1),
+    ("818", 799), ("BURBANK", 4), ("SANTA_MONICA", 1), ("LOS_ANGELES_5", 1),
     ('CAF\u00c9,_"OLD"', 1), ("glendale", 1), ("NOWHERE", 1), ("200", 1), ("1000", 1),
-    ("555-CALL", 1), ("555-555", 1), ("ABC", 1), ("555-12_4", 2), ("999", 1),
+    ("555-CALL", 1), ("555-555", 1), ("ABC", 1), ("555-12_4", 2), ("999", 7),
 ]
 
 
@@ -272,7 +272,7 @@ class StatusTest(unittest.TestCase):
             (["--format=csv", "818", "BURBANK"], 0),
             (["--format=tsv", "818-555-1234", "NOWHERE"], 1),
             (["--format=tsv", "213-555"], 1),  # past the end of the city file
-            (["--format=tsv", "602-555-1234"], 1),  # city 0
+            (["--format=tsv", "619-555-1234"], 1),  # city 0
             (["--format=tsv", "200"], 1),
             (["--format=tsv", "glendale"], 1),  # a city with no prefix
             (["--format=tsv", "555-12_4"], 1),
