@@ -35,11 +35,20 @@ Answer FailureAnswer(const std::string& query, const ReadFiles& files) {
   return ErrorAnswer(query, files.FailureText(), true);
 }
 
+void Begin(const AnswerSink& sink, const Answer& subject) {
+  if (sink.begin) sink.begin(subject);
+}
+
+void End(const AnswerSink& sink) {
+  if (sink.end) sink.end();
+}
+
 // The lines of one number word of kind 1..4.
-Answers AnswerNumber(const std::string& word, int kind) {
+void AnswerNumber(const std::string& word, int kind, const AnswerSink& sink) {
   Answer base;
   base.query = word;
   base.kind = kind == 1 || kind == 3 ? AnswerKind::kPrefix : AnswerKind::kNumber;
+  base.shown = kind <= 2 ? word : word.substr(4);
   int16_t p = 0;
   int16_t firstArea = 1, lastArea = 7;
   if (kind == 1 || kind == 2) {
@@ -51,101 +60,101 @@ Answers AnswerNumber(const std::string& word, int kind) {
     if (kind == 4) base.line = word.substr(8);
   }
 
-  const ReadFiles files(ReadFiles::kBothFiles);
-  if (!files.ok()) return {FailureAnswer(word, files)};
-  Answers answers;
+  ReadFiles files(ReadFiles::kBothFiles);
+  if (!files.ok()) return sink.answer(FailureAnswer(word, files));
+  Begin(sink, base);
   for (int16_t a = firstArea; a <= lastArea; a++) {
+    if (!files.ok()) return sink.answer(FailureAnswer(word, files));  // after a page stop
     Answer answer = base;
     answer.areaCode = AreaCodeText(a);
     FillPrefixCity(files, a, p, answer);
-    answers.push_back(answer);
+    sink.answer(answer);
   }
-  return answers;
+  files.Close();
+  End(sink);
 }
 
-Answers AnswerNumberWord(const std::string& word) {
+void AnswerNumberWord(const std::string& word, const AnswerSink& sink) {
   const std::string kind = ClassifyQuery(word);
-  if (kind == "5") return {ErrorAnswer(word, " This is an area code, not a phone number!")};
-  if (kind == "6") return {ErrorAnswer(word, " This is a city, not a phone number!")};
-  if (kind.size() > 1) return {ErrorAnswer(word, kind)};
-  return AnswerNumber(word, TextToInt(kind));
+  if (kind == "5")
+    return sink.answer(ErrorAnswer(word, " This is an area code, not a phone number!"));
+  if (kind == "6") return sink.answer(ErrorAnswer(word, " This is a city, not a phone number!"));
+  if (kind.size() > 1) return sink.answer(ErrorAnswer(word, kind));
+  AnswerNumber(word, TextToInt(kind), sink);
 }
 
 }  // namespace
 
-void AnswerNumbers(const std::string& text, const std::function<void(const Answers&)>& report) {
-  ForEachWord(text, [&](const std::string& word) { report(AnswerNumberWord(word)); });
+void AnswerNumbers(const std::string& text, const AnswerSink& sink) {
+  ForEachWord(text, [&](const std::string& word) { AnswerNumberWord(word, sink); });
 }
 
-Answers AnswerAreaCode(const std::string& areaText) {
+void AnswerAreaCode(const std::string& areaText, const AnswerSink& sink) {
   const int16_t area = AreaCodeIndex(TextToInt(areaText));
-  if (area == 0) return {ErrorAnswer(areaText, "Not a valid area code!")};
-  const ReadFiles files(ReadFiles::kBothFiles);
-  if (!files.ok()) return {FailureAnswer(areaText, files)};
-  Answers answers;
-  answers.reserve(799);
+  if (area == 0) return sink.answer(ErrorAnswer(areaText, "Not a valid area code!"));
+  ReadFiles files(ReadFiles::kBothFiles);
+  if (!files.ok()) return sink.answer(FailureAnswer(areaText, files));
   Answer answer;
   answer.query = areaText;
   answer.kind = AnswerKind::kArea;
   answer.areaCode = AreaCodeText(area);
+  Begin(sink, answer);
   for (int16_t p = 201; p <= 999; p++) {
+    if (!files.ok()) return sink.answer(FailureAnswer(areaText, files));  // after a page stop
     FillPrefixCity(files, area, p, answer);
-    answers.push_back(answer);
+    sink.answer(answer);
   }
-  return answers;
+  files.Close();
+  End(sink);
 }
 
-Answers AnswerCity(const std::string& cityText) {
+void AnswerCity(const std::string& cityText, const AnswerSink& sink) {
   const std::string name = WithoutOuterSpaces(cityText);
   int16_t city = kNoCity;
   {
     const ReadFiles cities(ReadFiles::kCityFile);
-    if (!cities.ok()) return {FailureAnswer(cityText, cities)};
+    if (!cities.ok()) return sink.answer(FailureAnswer(cityText, cities));
     // An empty name would match the first blank record, which names no city.
     if (!name.empty()) city = FindCityNumber(cities.city(), name, CitySeek::kByPosition);
   }
-  if (city == kNoCity) return {ErrorAnswer(cityText, "City not supported by DIALMAP")};
+  if (city == kNoCity) return sink.answer(ErrorAnswer(cityText, "City not supported by DIALMAP"));
 
   // The city file is closed before the prefix file is opened.
-  const ReadFiles files(ReadFiles::kPrefixFile);
-  if (!files.ok()) return {FailureAnswer(cityText, files)};
+  ReadFiles files(ReadFiles::kPrefixFile);
+  if (!files.ok()) return sink.answer(FailureAnswer(cityText, files));
   Answer answer;
   answer.query = cityText;
   answer.kind = AnswerKind::kCity;
-  const int16_t areaCode = CityAreaCode(city);
-  const int16_t area = AreaCodeIndex(areaCode);
+  const int16_t area = AreaCodeIndex(CityAreaCode(city));
   answer.areaCode = AreaCodeText(area);
   answer.city = UpperAZ(name);
   answer.callClass = CallClassOf(name);
-  Answers answers;
+  Begin(sink, answer);
+  answer.assigned = true;
   for (int16_t p = 201; p <= 999; p++) {
+    if (!files.ok()) return sink.answer(FailureAnswer(cityText, files));  // after a page stop
     if (ReadPrefixByte(files.prefix(), area, p) != city) continue;
     answer.prefix = p;
-    answer.assigned = true;
-    answers.push_back(answer);
+    sink.answer(answer);
   }
-  if (answers.empty()) answers.push_back(answer);
-  return answers;
+  files.Close();
+  End(sink);
 }
 
-Answers AnswerQuery(const std::string& word) {
+void AnswerQuery(const std::string& word, const AnswerSink& sink) {
   const std::string kind = ClassifyQuery(word);
   switch (TextToInt(kind)) {
     case 1:
     case 2:
     case 3:
-    case 4: {
-      Answers all;
-      AnswerNumbers(word,
-                    [&](const Answers& some) { all.insert(all.end(), some.begin(), some.end()); });
-      return all;
-    }
+    case 4:
+      return AnswerNumbers(word, sink);
     case 5:
-      return AnswerAreaCode(word);
+      return AnswerAreaCode(word, sink);
     case 6:
-      return AnswerCity(word);
+      return AnswerCity(word, sink);
     default:
-      return {ErrorAnswer(word, kind)};
+      return sink.answer(ErrorAnswer(word, kind));
   }
 }
 

@@ -1,7 +1,7 @@
 // What the reports find, one answer per line they print: the screens print
 // these and the machine formats write them, so that both follow one set of
 // rules for classifying a word, reading a prefix's city, and the city's area
-// code and call class. Each call opens the data files it needs and closes
+// code and call class. Each report opens the data files it needs and closes
 // them before it returns.
 #pragma once
 
@@ -22,6 +22,7 @@ struct Answer {
   std::string areaCode;  // "818" ... "310", or ""
   int16_t prefix = 0;    // 201..999, 0 for none
   std::string line;      // the characters after the prefix of a number, or ""
+  std::string shown;     // a number's word as its line shows it (past "AAA-" when typed)
   std::string city;      // trimmed and upper-cased as the screen shows it; "" = not assigned
   CallClass callClass = CallClass::kNone;  // kNone when not assigned
   bool assigned = false;
@@ -29,22 +30,32 @@ struct Answer {
   bool dataFailure = false;  // the error is a data file that could not be read
 };
 
-// The answers of one word of a typed line or a command word.
-using Answers = std::vector<Answer>;
+// Receives a report's answers one by one as they are read, so that a screen
+// prints each at once. Printing may stop a page: the data files are let go
+// for the wait and opened again after it, and one that cannot be opened
+// then ends the report with an error answer.
+struct AnswerSink {
+  // The files are open: the report's subject (its area code; a city's name
+  // and class), before its answers. May be empty.
+  std::function<void(const Answer& subject)> begin;
+  // Each answer in order; an error answer is the report's last.
+  std::function<void(const Answer& answer)> answer;
+  // The report ran to its end without an error. May be empty.
+  std::function<void()> end;
+};
 
-// The number lookup of a typed line: calls report once for every word, in
-// order, with that word's answers (seven for a bare prefix or number, one for
-// a number with its area code, one error otherwise).
-void AnswerNumbers(const std::string& text, const std::function<void(const Answers&)>& report);
+// The number lookup of a typed line: every word in order is one report
+// (seven answers for a bare prefix or number, one for a number with its
+// area code, one error for any other word).
+void AnswerNumbers(const std::string& text, const AnswerSink& sink);
 // The area-code listing: prefixes 201..999 of the area code that areaText
 // begins with, or one error.
-Answers AnswerAreaCode(const std::string& areaText);
+void AnswerAreaCode(const std::string& areaText, const AnswerSink& sink);
 // The city-prefix listing of cityText (outer spaces ignored): one answer per
-// prefix of the city in its area code; one answer without prefix (not
-// assigned) when it has none; one error when the city is not found.
-Answers AnswerCity(const std::string& cityText);
+// prefix of the city in its area code, or one error when it is not found.
+void AnswerCity(const std::string& cityText, const AnswerSink& sink);
 // A command word as the batch run answers it: classified, then one of the
 // three reports, or one error.
-Answers AnswerQuery(const std::string& word);
+void AnswerQuery(const std::string& word, const AnswerSink& sink);
 
 }  // namespace dm

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,20 @@ std::string Show(const Answer& a) {
          (a.error.empty() ? "" : " " + a.error) + (a.dataFailure ? " (data)" : "");
 }
 
-std::vector<std::string> ShowAll(const Answers& answers) {
-  std::vector<std::string> shown;
-  for (const Answer& a : answers) shown.push_back(Show(a));
-  return shown;
+// Every call of the sink, in order: "begin ..." for the subject, the
+// answers, "end".
+std::vector<std::string> Calls(const std::function<void(const AnswerSink&)>& report) {
+  std::vector<std::string> calls;
+  AnswerSink sink;
+  sink.begin = [&](const Answer& a) { calls.push_back("begin " + Show(a)); };
+  sink.answer = [&](const Answer& a) { calls.push_back(Show(a)); };
+  sink.end = [&] { calls.push_back("end"); };
+  report(sink);
+  return calls;
+}
+
+std::vector<std::string> Query(const std::string& word) {
+  return Calls([&](const AnswerSink& sink) { AnswerQuery(word, sink); });
 }
 
 class AnswersTest : public ::testing::Test {
@@ -54,66 +65,70 @@ class AnswersTest : public ::testing::Test {
 };
 
 TEST_F(AnswersTest, BarePrefixAnswersEveryAreaCodeInOrder) {
-  const Answers answers = AnswerQuery("555-1234");
-  EXPECT_EQ(ShowAll(answers), (std::vector<std::string>{
-                                  "number 818 555 1234 [BURBANK] (LOCAL) yes",
-                                  "number 213 555 1234 [LOS ANGELES 5] (TOLL) yes",
-                                  "number 714 555 1234 [] no",  // blank record
-                                  "number 619 555 1234 [] no",  // past the last record
-                                  "number 805 555 1234 [SMALLTOWN] (LD) yes",
-                                  "number 602 555 1234 [] no",  // city number 0
-                                  "number 310 555 1234 [SANTA MONICA] (LOCAL) yes",
-                              }));
-  for (const Answer& a : answers) EXPECT_EQ(a.query, "555-1234");
+  EXPECT_EQ(Query("555-1234"), (std::vector<std::string>{
+                                   "begin number  0 1234 [] no",
+                                   "number 818 555 1234 [BURBANK] (LOCAL) yes",
+                                   "number 213 555 1234 [LOS ANGELES 5] (TOLL) yes",
+                                   "number 714 555 1234 [] no",  // blank record
+                                   "number 619 555 1234 [] no",  // past the last record
+                                   "number 805 555 1234 [SMALLTOWN] (LD) yes",
+                                   "number 602 555 1234 [] no",  // city number 0
+                                   "number 310 555 1234 [SANTA MONICA] (LOCAL) yes",
+                                   "end",
+                               }));
   testing::ExpectDataFilesClosed();
 }
 
 TEST_F(AnswersTest, EveryKindOfWord) {
   struct Case {
     std::string word;
-    std::vector<std::string> answers;
+    std::vector<std::string> calls;
   };
   const std::vector<Case> cases = {
-      {"818-555-9876", {"number 818 555 9876 [BURBANK] (LOCAL) yes"}},
-      {"213-555", {"prefix 213 555  [LOS ANGELES 5] (TOLL) yes"}},
+      {"818-555-9876",
+       {"begin number  0 9876 [] no", "number 818 555 9876 [BURBANK] (LOCAL) yes", "end"}},
+      {"213-555", {"begin prefix  0  [] no", "prefix 213 555  [LOS ANGELES 5] (TOLL) yes", "end"}},
       {"BURBANK",
-       {"city 818 201  [BURBANK] (LOCAL) yes", "city 818 555  [BURBANK] (LOCAL) yes",
-        "city 818 999  [BURBANK] (LOCAL) yes"}},
-      {"GLENDALE", {"city 818 0  [GLENDALE] (LOCAL) no"}},
+       {"begin city 818 0  [BURBANK] (LOCAL) no", "city 818 201  [BURBANK] (LOCAL) yes",
+        "city 818 555  [BURBANK] (LOCAL) yes", "city 818 999  [BURBANK] (LOCAL) yes", "end"}},
+      {"GLENDALE", {"begin city 818 0  [GLENDALE] (LOCAL) no", "end"}},  // holds no prefix
       {"NOWHERE", {"error  0  [] no City not supported by DIALMAP"}},
       {"555-CALL", {"error  0  [] no Mixing numbers and letters"}},
       {"200", {"error  0  [] no Prefix too low"}},
       // A number word holding a space from "_" is split again, as the screen does.
       {"555-12 4", {"error  0  [] no Unrecognized format", "error  0  [] no Prefix too low"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(ShowAll(AnswerQuery(c.word)), c.answers) << c.word;
+  for (const Case& c : cases) EXPECT_EQ(Query(c.word), c.calls) << c.word;
 }
 
 TEST_F(AnswersTest, AreaCodeAnswersEveryPrefix) {
-  const Answers answers = AnswerQuery("818");
-  ASSERT_EQ(answers.size(), 799u);
-  EXPECT_EQ(Show(answers.front()), "area 818 201  [BURBANK] (LOCAL) yes");
-  EXPECT_EQ(Show(answers[1]), "area 818 202  [] no");
-  EXPECT_EQ(Show(answers.back()), "area 818 999  [BURBANK] (LOCAL) yes");
-  EXPECT_EQ(ShowAll(AnswerAreaCode("999")),
+  const std::vector<std::string> calls = Query("818");
+  ASSERT_EQ(calls.size(), 801u);
+  EXPECT_EQ(calls[0], "begin area 818 0  [] no");
+  EXPECT_EQ(calls[1], "area 818 201  [BURBANK] (LOCAL) yes");
+  EXPECT_EQ(calls[2], "area 818 202  [] no");
+  EXPECT_EQ(calls[799], "area 818 999  [BURBANK] (LOCAL) yes");
+  EXPECT_EQ(calls[800], "end");
+  EXPECT_EQ(Calls([](const AnswerSink& sink) { AnswerAreaCode("999", sink); }),
             (std::vector<std::string>{"error  0  [] no Not a valid area code!"}));
 }
 
-TEST_F(AnswersTest, NumberLineGivesOneGroupPerWord) {
-  std::vector<std::vector<std::string>> groups;
-  AnswerNumbers(" 818 818-555  BURBANK ", [&](const Answers& a) { groups.push_back(ShowAll(a)); });
-  EXPECT_EQ(groups, (std::vector<std::vector<std::string>>{
-                        {"error  0  [] no  This is an area code, not a phone number!"},
-                        {"prefix 818 555  [BURBANK] (LOCAL) yes"},
-                        {"error  0  [] no  This is a city, not a phone number!"},
-                    }));
+TEST_F(AnswersTest, NumberLineIsOneReportPerWord) {
+  EXPECT_EQ(Calls([](const AnswerSink& sink) { AnswerNumbers(" 818 818-555  BURBANK ", sink); }),
+            (std::vector<std::string>{
+                "error  0  [] no  This is an area code, not a phone number!",
+                "begin prefix  0  [] no",
+                "prefix 818 555  [BURBANK] (LOCAL) yes",
+                "end",
+                "error  0  [] no  This is a city, not a phone number!",
+            }));
 }
 
 TEST_F(AnswersTest, FileThatCannotBeReadIsADataFailure) {
   std::remove("dmcity.dat");
   for (const std::string word : {"818-555", "818", "BURBANK"}) {
     EXPECT_EQ(
-        ShowAll(AnswerQuery(word)),
+        Query(word),
         (std::vector<std::string>{"error  0  [] no Can't read DMCITY.DAT (file not found) (data)"}))
         << word;
   }

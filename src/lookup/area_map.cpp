@@ -14,30 +14,40 @@ namespace dm {
 namespace {
 
 bool AreaMap(const std::string& word, MapPicture& picture, MapFailure& failure) {
-  const Answers answers = AnswerAreaCode(word);
-  if (answers.size() == 1 && answers[0].kind == AnswerKind::kError) {
-    failure = {word, answers[0].error};
-    return false;
-  }
   std::array<CallClass, kMapPrefixes> classes{};
-  for (const Answer& a : answers) classes[a.prefix - kMapFirstPrefix] = a.callClass;
-  picture = AreaMapPicture(word, classes);
-  return true;
+  bool failed = false;
+  AnswerSink sink;
+  sink.answer = [&](const Answer& a) {
+    if (a.kind == AnswerKind::kError) {
+      failure = {word, a.error};
+      failed = true;
+    } else {
+      classes[a.prefix - kMapFirstPrefix] = a.callClass;
+    }
+  };
+  AnswerAreaCode(word, sink);
+  if (!failed) picture = AreaMapPicture(word, classes);
+  return !failed;
 }
 
 bool CityMap(const std::string& word, MapPicture& picture, MapFailure& failure) {
   // The city listing's subject and title show the name stripped and in capitals.
   const std::string shown = UpperAZ(WithoutOuterSpaces(word));
-  const Answers answers = AnswerCity(word);
-  if (answers.size() == 1 && answers[0].kind == AnswerKind::kError) {
-    failure = {shown, answers[0].error};
-    return false;
-  }
   std::array<bool, kMapPrefixes> own{};
-  for (const Answer& a : answers) {
-    if (a.assigned) own[a.prefix - kMapFirstPrefix] = true;
-  }
-  const Answer& city = answers[0];
+  Answer city;
+  bool failed = false;
+  AnswerSink sink;
+  sink.begin = [&](const Answer& subject) { city = subject; };
+  sink.answer = [&](const Answer& a) {
+    if (a.kind == AnswerKind::kError) {
+      failure = {shown, a.error};
+      failed = true;
+    } else {
+      own[a.prefix - kMapFirstPrefix] = true;
+    }
+  };
+  AnswerCity(word, sink);
+  if (failed) return false;
   const std::string title =
       shown + " (" + city.areaCode + " area code)" + CallClassText(city.callClass);
   picture = CityMapPicture(title, shown, own);

@@ -17,7 +17,7 @@
 #include "screen/cp437.h"
 #include "shell/command_tail.h"
 #include "shell/records.h"
-#include "shell/tokenizer.h"
+#include "text/tokenizer.h"
 
 namespace dm {
 namespace {
@@ -110,18 +110,24 @@ Record CityRecord(const CityEntry& c) {
           {"class", ClassName(c.callClass)}};
 }
 
-// A query is found when at least one of its answers is assigned: a bare
-// prefix need not be assigned in all seven area codes, nor an area code in
-// all its prefixes.
-RecordStatus StatusOf(const Answers& answers) {
-  bool found = false;
-  for (const Answer& a : answers) {
-    if (a.dataFailure) return RecordStatus::kTrouble;
-    if (a.kind == AnswerKind::kError) return RecordStatus::kSomeNotFound;
-    found = found || a.assigned;
+// The status of one query from its answers. A query is found when at least
+// one of its answers is assigned: a bare prefix need not be assigned in all
+// seven area codes, nor an area code in all its prefixes.
+class QueryStatus {
+ public:
+  void Note(const Answer& a) {
+    trouble_ = trouble_ || a.dataFailure;
+    error_ = error_ || a.kind == AnswerKind::kError;
+    found_ = found_ || a.assigned;
   }
-  return found ? RecordStatus::kAllFound : RecordStatus::kSomeNotFound;
-}
+  RecordStatus Status() const {
+    if (trouble_) return RecordStatus::kTrouble;
+    return error_ || !found_ ? RecordStatus::kSomeNotFound : RecordStatus::kAllFound;
+  }
+
+ private:
+  bool trouble_ = false, error_ = false, found_ = false;
+};
 
 }  // namespace
 
@@ -131,11 +137,28 @@ RecordStatus RunRecords(const std::string& commandTail, OutputFormat format, int
   out.Add(HeaderLine(format, AnswerRecord(Answer{})));
   ForEachWord(commandTail, [&](const std::string& word) {
     if (out.failed()) return;
-    const Answers answers = AnswerQuery(word);
-    status = Worse(status, StatusOf(answers));
-    for (const Answer& a : answers) {
-      if (!out.Add(RecordLine(format, AnswerRecord(a)))) return;
-    }
+    QueryStatus query;
+    const auto write = [&](const Answer& a) {
+      query.Note(a);
+      out.Add(RecordLine(format, AnswerRecord(a)));
+    };
+    // A city that holds no prefix is its one record, not assigned.
+    Answer subject;
+    int count = 0;
+    AnswerSink sink;
+    sink.begin = [&](const Answer& s) {
+      subject = s;
+      count = 0;
+    };
+    sink.answer = [&](const Answer& a) {
+      count++;
+      write(a);
+    };
+    sink.end = [&] {
+      if (count == 0) write(subject);
+    };
+    AnswerQuery(word, sink);
+    status = Worse(status, query.Status());
   });
   out.Flush();
   return out.Status(status);

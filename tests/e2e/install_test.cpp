@@ -106,6 +106,7 @@ TEST_F(InstallTest, InstallsExactlyTheProgramsPagesSampleDataAndDocuments) {
       "opt/dialmap/share/doc/dialmap/README.md",
       "opt/dialmap/share/doc/dialmap/data-format.md",
       "opt/dialmap/share/doc/dialmap/performance.md",
+      "opt/dialmap/share/bash-completion/completions/dialmap",
   };
   EXPECT_EQ(files, expected);
   EXPECT_EQ(ReadFile(Installed("share/dialmap/dialmap.dat")),
