@@ -35,6 +35,7 @@ max_len() {
     line_input) echo 8192 ;;
     reports | load_settings) echo 12000 ;;
     batch | menu) echo 4096 ;;
+    options) echo 256 ;;
     data_tool) echo 8192 ;;
     *) echo 4096 ;;
   esac
