@@ -12,8 +12,16 @@
 namespace dm {
 namespace {
 
-constexpr std::array<int, 6> kNotified = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
-constexpr std::array<int, 5> kFatal = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every signal whose default action ends the process gives the terminal back
+// first. Those that may come from the program's own fault (or dump core)
+// restore in the handler and re-raise; the others, and the ones the console
+// answers (resize, stop, continue), go through the self-pipe. The real-time
+// signals, SIGRTMIN to SIGRTMAX, are notified too.
+constexpr std::array<int, 15> kNotified = {SIGINT,  SIGTERM, SIGHUP,    SIGWINCH, SIGTSTP,
+                                           SIGCONT, SIGUSR1, SIGUSR2,   SIGALRM,  SIGPIPE,
+                                           SIGIO,   SIGPWR,  SIGVTALRM, SIGPROF,  SIGSTKFLT};
+constexpr std::array<int, 10> kFatal = {SIGSEGV, SIGBUS,  SIGFPE, SIGILL,  SIGABRT,
+                                        SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ};
 
 // What the handlers may touch: plain data set up before they are installed.
 int gPipe[2] = {-1, -1};
@@ -78,6 +86,8 @@ bool InstallTerminalSignals(const termios& saved, int ttyFd, std::string& error)
     const bool keepIgnored = sig != SIGWINCH && sig != SIGCONT;
     ok = Install(sig, Notify, SA_RESTART, keepIgnored) && ok;
   }
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; sig++)
+    ok = Install(sig, Notify, SA_RESTART, true) && ok;
   for (int sig : kFatal)
     ok = Install(sig, Fatal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK, false) && ok;
   gInstalled = 1;

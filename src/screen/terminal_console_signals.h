@@ -1,8 +1,11 @@
-// Signals of the terminal console. Handlers only do what is
-// async-signal-safe: the ones that ask for an orderly reaction (SIGINT, SIGTERM, SIGHUP, SIGWINCH,
-// SIGTSTP, SIGCONT) write their number into a self-pipe that the console
-// polls; the fatal ones (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) give the
-// terminal back with async-signal-safe calls and re-raise.
+// Signals of the terminal console: every signal whose default action ends
+// the process, and the ones the console answers. Handlers only do what is
+// async-signal-safe. Those that ask for an orderly reaction (resize, stop,
+// continue, and the ending signals that come from outside: SIGINT, SIGTERM,
+// SIGHUP, SIGUSR1, SIGALRM, SIGPIPE, the real-time ones, ...) write their
+// number into a self-pipe that the console polls; those that may come from
+// the program's own fault or dump core (SIGSEGV, SIGABRT, SIGQUIT, SIGXFSZ,
+// ...) give the terminal back in the handler and re-raise.
 #pragma once
 
 #include <termios.h>

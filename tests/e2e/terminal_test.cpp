@@ -241,7 +241,24 @@ TEST_F(TerminalTest, TerminalIsGivenBackWhenSignalled) {
                {SIGHUP, 129},
                {SIGINT, 130},
                {SIGSEGV, 128 + SIGSEGV},
-               {SIGABRT, 128 + SIGABRT}};
+               {SIGABRT, 128 + SIGABRT},
+               // Every other signal whose default action ends the process.
+               {SIGQUIT, 128 + SIGQUIT},
+               {SIGUSR1, 128 + SIGUSR1},
+               {SIGUSR2, 128 + SIGUSR2},
+               {SIGALRM, 128 + SIGALRM},
+               {SIGPIPE, 128 + SIGPIPE},
+               {SIGXCPU, 128 + SIGXCPU},
+               {SIGXFSZ, 128 + SIGXFSZ},
+               {SIGVTALRM, 128 + SIGVTALRM},
+               {SIGPROF, 128 + SIGPROF},
+               {SIGTRAP, 128 + SIGTRAP},
+               {SIGSYS, 128 + SIGSYS},
+               {SIGIO, 128 + SIGIO},
+               {SIGPWR, 128 + SIGPWR},
+               {SIGSTKFLT, 128 + SIGSTKFLT},
+               {SIGRTMIN + 2, 128 + SIGRTMIN + 2},
+               {SIGRTMAX, 128 + SIGRTMAX}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sig);
     Terminal t;
