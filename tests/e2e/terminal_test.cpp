@@ -276,12 +276,18 @@ TEST_F(TerminalTest, StopGivesTheTerminalBackAndContinueRepaints) {
   t.Prefill(kEarlier);
   const std::string stty = t.SttyState();
   StartMenu(t);
-  t.Signal(SIGTSTP);
-  ASSERT_TRUE(t.WaitFor([&] { return !t.AltScreen() && t.SttyState() == stty; }));
-  EXPECT_TRUE(t.CursorVisible());
-  t.Signal(SIGCONT);
-  ASSERT_TRUE(t.WaitFor([&] { return t.AltScreen() && MenuShown(t); })) << t.Screen();
-  EXPECT_EQ(t.CharAt(6, 18), 0xC9);
+  const std::string running = t.SttyState();
+  // Twice: the second stop must find the console's handler in place again.
+  for (int cycle = 1; cycle <= 2; cycle++) {
+    SCOPED_TRACE(cycle);
+    t.Signal(SIGTSTP);
+    ASSERT_TRUE(t.WaitFor([&] { return !t.AltScreen() && t.SttyState() == stty; }));
+    EXPECT_TRUE(t.CursorVisible());
+    t.Signal(SIGCONT);
+    ASSERT_TRUE(t.WaitFor([&] { return t.AltScreen() && MenuShown(t); })) << t.Screen();
+    EXPECT_EQ(t.CharAt(6, 18), 0xC9);
+    EXPECT_TRUE(t.WaitFor([&] { return t.SttyState() == running; }));
+  }
   t.Send(keys::kEsc);
   EXPECT_EQ(t.WaitExit(), 0);
 }
