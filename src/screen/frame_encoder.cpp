@@ -386,12 +386,11 @@ std::string FrameEncoder::Frame(const VideoMemory& video, int rows, int cursorRo
   return out;
 }
 
-std::string FrameEncoder::TextFrame(uint8_t attr, const std::vector<TextLine>& lines) {
+std::string FrameEncoder::TextFrame(const std::vector<TextLine>& lines) {
   std::string out;
   HideCursor(out);
   Reset(out, state_);
-  SetPen(out, state_, PenFor(attr));
-  out += facts_.clearScreen;  // a terminal that fills with the pen's background shows it everywhere
+  out += facts_.clearScreen;
   state_.row = state_.col = 0;
   for (const TextLine& line : lines) {
     if (line.row < 0 || line.row >= facts_.termRows || line.col < 0) continue;

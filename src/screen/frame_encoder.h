@@ -62,9 +62,10 @@ class FrameEncoder {
   // `rows` rows, with the cursor at 0-based (row, col) when visible.
   std::string Frame(const VideoMemory& video, int rows, int cursorRow, int cursorCol,
                     bool cursorVisible);
-  // A frame of ASCII lines on a cleared screen in the colours of `attr`,
-  // cursor hidden (the too-small notice). The next Frame repaints all.
-  std::string TextFrame(uint8_t attr, const std::vector<TextLine>& lines);
+  // A frame of ASCII lines on a cleared screen in the terminal's own colours
+  // (whatever the program's are, they may hide the text), cursor hidden: the
+  // too-small notice. The next Frame repaints all.
+  std::string TextFrame(const std::vector<TextLine>& lines);
 
  private:
   struct Pen {

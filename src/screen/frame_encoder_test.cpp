@@ -258,8 +258,8 @@ TEST(FrameEncoderTest, NothingIsDrawnOutsideTheTerminal) {
 TEST(FrameEncoderTest, TextFrameShowsTheLinesThenTheScreenRepaints) {
   VideoMemory v = Filled(kGreyOnBlue);
   FrameEncoder e = Primed(Xterm(), v);
-  EXPECT_EQ(e.TextFrame(0x1F, {{1, 2, "too small"}, {2, 0, "Ctrl+C"}}),
-            "\x1b[m\x1b[97;44m\x1b[H\x1b[2J\x1b[2;3Htoo small\x1b[3;1HCtrl+C");
+  EXPECT_EQ(e.TextFrame({{1, 2, "too small"}, {2, 0, "Ctrl+C"}}),
+            "\x1b[m\x1b[H\x1b[2J\x1b[2;3Htoo small\x1b[3;1HCtrl+C");
   const std::string frame = e.Frame(v, 25, 0, 0, false);
   EXPECT_EQ(frame.substr(0, 18), "\x1b[m\x1b[H\x1b[2J\x1b[37;44m");
 }

@@ -167,7 +167,7 @@ void TerminalConsole::Show(bool full) {
   if (full) encoder_->Invalidate();
   if (TooSmall()) {
     small_ = true;
-    Flush(encoder_->TextFrame(static_cast<uint8_t>((bg_ << 4) | fg_), Notice()));
+    Flush(encoder_->TextFrame(Notice()));
     return;
   }
   small_ = false;

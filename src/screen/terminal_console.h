@@ -34,10 +34,8 @@ class TerminalConsole : public Console {
 
   void SetRows(int rows) override;
   int RowsAvailable() override;
-  void SetColors(int fg, int bg) override {
-    fg_ = fg & 15;
-    bg_ = bg & 15;
-  }
+  // All it writes itself is the too-small notice, in the terminal's own colours.
+  void SetColors(int, int) override {}
   void PlaceCursor(int row, int col) override {
     cursorRow_ = row;
     cursorCol_ = col;
@@ -92,7 +90,6 @@ class TerminalConsole : public Console {
   int rows_ = 25;
   bool repaintAll_ = true;
   bool small_ = false;
-  int fg_ = 7, bg_ = 0;
   int cursorRow_ = 1, cursorCol_ = 1;
   bool cursorVisible_ = true;
 

@@ -211,6 +211,27 @@ TEST_F(TerminalTest, TooSmallTerminalShowsANoticeHoldsKeysAndRedraws) {
   EXPECT_EQ(t.WaitExit(), 0);
 }
 
+TEST_F(TerminalTest, TooNarrowTerminalShowsTheNoticeInTheTerminalsOwnColours) {
+  SetSettings(14, 1, 1, 25);  // blue on blue: legal, and it would hide the notice
+  Terminal t(25, 79);
+  Start(t, {}, "dialmap needs a terminal of 80 x 25; this one is 79 x 25.");
+  ASSERT_TRUE(t.WaitForText("Ctrl+C ends dialmap."));
+  int lines = 0;
+  for (int row = 1; row <= 25; row++) {
+    const int col = static_cast<int>(t.Row(row).find("dialmap needs"));
+    if (col < 0) continue;
+    lines++;
+    EXPECT_EQ(t.CellAt(row, col + 1).fg, -1);
+    EXPECT_EQ(t.CellAt(row, col + 1).bg, -1);
+  }
+  EXPECT_EQ(lines, 1);
+  EXPECT_EQ(t.CellAt(1, 1).bg, -1);  // the rest of the screen too
+  t.Resize(25, 80);
+  ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
+  t.Send(keys::kEsc);
+  EXPECT_EQ(t.WaitExit(), 0);
+}
+
 TEST_F(TerminalTest, CtrlCEndsTheRunWhileTheNoticeShows) {
   Terminal t(20, 60);
   t.Prefill(kEarlier);
