@@ -41,6 +41,20 @@ max_len() {
   esac
 }
 
+# The environment a target runs in. The key decoder runs under an 8-bit
+# locale (Latin-1, made with localedef once), where the C library's character
+# classes differ from ASCII; without localedef it runs in the C locale.
+target_env() {
+  if [ "$1" = key_decoder ]; then
+    local dir="$build/locale"
+    [ -d "$dir/en_US.ISO-8859-1" ] ||
+      { mkdir -p "$dir" && localedef -i en_US -f ISO-8859-1 "$dir/en_US.ISO-8859-1" >/dev/null 2>&1; } ||
+      true
+    [ -d "$dir/en_US.ISO-8859-1" ] && echo "LOCPATH=$dir LC_ALL=en_US.ISO-8859-1"
+  fi
+  return 0
+}
+
 build_targets() {
   cmake --preset fuzz -B "$build" >/dev/null
   cmake --build "$build" --target fuzz_targets -j "$(nproc)"
@@ -54,7 +68,9 @@ run() {
               -print_final_stats=1 -artifact_prefix="$artifacts")
   [ -f "$fuzz_dir/$target.dict" ] && args+=(-dict="$fuzz_dir/$target.dict")
   mkdir -p "$work" "$artifacts" "$fuzz_dir/corpus/$target"
-  "$build/${target}_fuzz" "${args[@]}" "$@" "$work" "$fuzz_dir/corpus/$target"
+  # shellcheck disable=SC2046 # target_env gives NAME=value words
+  env $(target_env "$target") "$build/${target}_fuzz" "${args[@]}" "$@" "$work" \
+    "$fuzz_dir/corpus/$target"
 }
 
 # Each kept crash input runs once and must pass now.
@@ -66,7 +82,9 @@ replay() {
   fi
   if ((${#inputs[@]})); then
     echo "== $target: replaying ${#inputs[@]} regression inputs"
-    if ! "$build/${target}_fuzz" -runs=1 "${inputs[@]}" >"$build/replay-$target.log" 2>&1; then
+    # shellcheck disable=SC2046
+    if ! env $(target_env "$target") "$build/${target}_fuzz" -runs=1 "${inputs[@]}" \
+        >"$build/replay-$target.log" 2>&1; then
       tail -n 40 "$build/replay-$target.log"
       return 1
     fi

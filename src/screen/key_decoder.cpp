@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 #include "screen/cp437.h"
 #include "screen/keys.h"
@@ -223,8 +222,10 @@ size_t KeyDecoder::DecodeEscape(std::string_view in, std::vector<std::string>& k
   const char c = in[1];
   if (c == '[') return DecodeCsi(in, keys);
   if (c == 'O') return DecodeSs3(in, keys);
-  if (std::isalpha(static_cast<unsigned char>(c))) {
-    keys.push_back(ExtendedKey(kLetterScans[std::tolower(static_cast<unsigned char>(c)) - 'a']));
+  // ASCII letters only: in an 8-bit locale the C library calls bytes such
+  // as E9h letters too, and they have no letter key.
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+    keys.push_back(ExtendedKey(kLetterScans[static_cast<size_t>((c | 0x20) - 'a')]));
     return 2;
   }
   if (c >= '1' && c <= '9') {

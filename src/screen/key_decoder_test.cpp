@@ -1,7 +1,12 @@
 #include "screen/key_decoder.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cctype>
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -208,6 +213,58 @@ TEST(KeyDecoderTest, Latin1WithoutUtf8) {
   Keys keys;
   d.Feed("\xe9\xa0\x80", keys);  // e acute, no-break space, a C1 control
   EXPECT_EQ(keys, (Keys{"\x82", "\xff"}));
+}
+
+// An 8-bit locale (Latin-1) for the life of the object, where the C library
+// takes bytes such as E9h for letters. Built with localedef into a temporary
+// directory, as the system may have none installed; active() is false when
+// that cannot be done.
+class Latin1Locale {
+ public:
+  Latin1Locale() {
+    std::string dir = (std::filesystem::temp_directory_path() / "dialmap-locale-XXXXXX").string();
+    if (mkdtemp(dir.data()) == nullptr) return;
+    dir_ = dir;
+    const std::string make =
+        "localedef -i en_US -f ISO-8859-1 '" + dir_ + "/en_US.ISO-8859-1' >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) return;
+    setenv("LOCPATH", dir_.c_str(), 1);
+    active_ = std::setlocale(LC_CTYPE, "en_US.ISO-8859-1") != nullptr && std::isalpha(0xE9);
+  }
+  ~Latin1Locale() {
+    std::setlocale(LC_CTYPE, "C");
+    unsetenv("LOCPATH");
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+  }
+  bool active() const { return active_; }
+
+ private:
+  std::string dir_;
+  bool active_ = false;
+};
+
+// After Esc only the ASCII letters are Alt+letter, whatever the locale calls
+// a letter: any other byte is Esc, then that byte as typed.
+TEST(KeyDecoderTest, AfterEscOnlyAsciiLettersAreAltKeysInAnEightBitLocale) {
+  Latin1Locale latin1;
+  if (!latin1.active()) GTEST_SKIP() << "no Latin-1 locale can be made here (localedef)";
+  for (int b = 0x80; b <= 0xFF; b++) {
+    SCOPED_TRACE(b);
+    const std::string byte(1, static_cast<char>(b));
+    for (bool utf8 : {false, true}) {
+      KeyDecoder d(utf8);
+      Keys keys, alone;
+      d.Feed("\x1b" + byte, keys);
+      d.Flush(keys);
+      KeyDecoder(utf8).Feed(byte, alone);
+      alone.insert(alone.begin(), "\x1b");
+      EXPECT_EQ(keys, alone);
+    }
+  }
+  EXPECT_EQ(Decode("\x1bz\x1b"
+                   "A"),
+            (Keys{X(0x2C), X(0x1E)}));
 }
 
 }  // namespace

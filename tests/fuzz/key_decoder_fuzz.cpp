@@ -5,7 +5,10 @@
 // Latin-1) conversion of the same bytes.
 //
 // Input: byte 0 picks UTF-8 or Latin-1 (bit 0) and the read sizes; the rest
-// is what the terminal sends.
+// is what the terminal sends. The decoder must not depend on the locale:
+// scripts/fuzz.sh runs this target under an 8-bit one (Latin-1), where the C
+// library takes bytes such as E9h for letters.
+#include <clocale>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -80,6 +83,11 @@ Keys TextKeys(bool utf8, std::string_view stream) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::setlocale(LC_ALL, "");
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const bool utf8 = (data[0] & 1) == 0;
@@ -94,6 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           (dm::IsClickKey(key, row, col) && row >= 1 && col >= 1));
   }
   Check(DecodeInReads(utf8, stream, data[0]) == keys);
+  // Esc and a byte of 80h or more is no Alt key: Esc comes first.
+  if (stream.size() >= 2 && stream[0] == '\x1b' && static_cast<unsigned char>(stream[1]) >= 0x80) {
+    Check(!keys.empty() && keys[0] == "\x1b");
+  }
   if (stream.find('\x1b') == std::string_view::npos) Check(keys == TextKeys(utf8, stream));
 
   // After a flush (the Esc delay ran out) the decoder starts clean.
