@@ -85,6 +85,54 @@ TEST(KeyDecoderTest, SequencesGiveThePcKeys) {
   for (const auto& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << c.name;
 }
 
+// Every named key with every modifier, as xterm sends it, against the PC's
+// scan codes (DESIGN.md's key table for the plain keys; Shift, Ctrl and Alt
+// as the PC keyboard gave them).
+TEST(KeyDecoderTest, EveryNamedKeyWithEveryModifierGivesItsPcScanCode) {
+  struct Named {
+    const char* name;
+    std::string csi;  // "1;" + letter, or the number of a "~" key
+    int plain, shift, ctrl, alt;
+  };
+  const std::vector<Named> named = {
+      {"up", "A", 0x48, 0x48, 0x8D, 0x98},      {"down", "B", 0x50, 0x50, 0x91, 0xA0},
+      {"right", "C", 0x4D, 0x4D, 0x74, 0x9D},   {"left", "D", 0x4B, 0x4B, 0x73, 0x9B},
+      {"home", "H", 0x47, 0x47, 0x77, 0x97},    {"end", "F", 0x4F, 0x4F, 0x75, 0x9F},
+      {"page up", "5", 0x49, 0x49, 0x84, 0x99}, {"page down", "6", 0x51, 0x51, 0x76, 0xA1},
+      {"insert", "2", 0x52, 0x52, 0x92, 0xA2},  {"delete", "3", 0x53, 0x53, 0x93, 0xA3},
+      {"f1", "P", 0x3B, 0x54, 0x5E, 0x68},      {"f2", "Q", 0x3C, 0x55, 0x5F, 0x69},
+      {"f3", "R", 0x3D, 0x56, 0x60, 0x6A},      {"f4", "S", 0x3E, 0x57, 0x61, 0x6B},
+      {"f5", "15", 0x3F, 0x58, 0x62, 0x6C},     {"f6", "17", 0x40, 0x59, 0x63, 0x6D},
+      {"f7", "18", 0x41, 0x5A, 0x64, 0x6E},     {"f8", "19", 0x42, 0x5B, 0x65, 0x6F},
+      {"f9", "20", 0x43, 0x5C, 0x66, 0x70},     {"f10", "21", 0x44, 0x5D, 0x67, 0x71},
+      {"f11", "23", 0x85, 0x87, 0x89, 0x8B},    {"f12", "24", 0x86, 0x88, 0x8A, 0x8C},
+  };
+  // xterm's modifier parameter: 1 + Shift 1, Alt 2, Ctrl 4, Meta 8. Ctrl
+  // outweighs Alt (or Meta), which outweighs Shift.
+  enum Which { kPlain, kShift, kCtrl, kAlt };
+  const std::vector<std::pair<int, Which>> modifiers = {
+      {1, kPlain}, {2, kShift}, {3, kAlt},  {4, kAlt}, {5, kCtrl},
+      {6, kCtrl},  {7, kCtrl},  {8, kCtrl}, {9, kAlt}, {10, kAlt}};
+  for (const Named& key : named) {
+    SCOPED_TRACE(key.name);
+    const bool letter = key.csi.size() == 1 && key.csi[0] >= 'A';
+    const int scans[] = {key.plain, key.shift, key.ctrl, key.alt};
+    // Unmodified: the CSI form, and the SS3 form of the letter keys.
+    const std::string plain = letter ? "\x1b[" + key.csi : "\x1b[" + key.csi + "~";
+    EXPECT_EQ(Decode(plain), Keys{X(key.plain)});
+    if (letter) {
+      EXPECT_EQ(Decode("\x1bO" + key.csi), Keys{X(key.plain)});
+    }
+    for (const auto& [modifier, which] : modifiers) {
+      SCOPED_TRACE(modifier);
+      const std::string m = std::to_string(modifier);
+      const std::string bytes =
+          letter ? "\x1b[1;" + m + key.csi : "\x1b[" + key.csi + ";" + m + "~";
+      EXPECT_EQ(Decode(bytes), Keys{X(scans[which])});
+    }
+  }
+}
+
 TEST(KeyDecoderTest, UnknownSequencesAreSwallowedWhole) {
   const std::vector<Case> cases = {
       {"unknown tilde", "\x1b[200~a\x1b[201~", {"a"}},
