@@ -79,5 +79,29 @@ TEST(Cp437Test, FallbacksArePrintableAscii) {
   EXPECT_EQ(Cp437LineDrawing('A'), 0);
 }
 
+// The ASCII stand-in of every byte, as the glyph looks: control glyphs,
+// then the printable ASCII as is, then the accented letters, the box
+// drawing and the Greek and mathematical signs.
+TEST(Cp437Test, FallbackTableByteByByte) {
+  std::string expected;
+  expected += " oo****o#o#mf!!*";  // 00..0F: (NUL) smileys, suits, bullets, notes, sun
+  expected += "><|!PS_|^v><L-^v";  // 10..1F: triangles, arrows, pilcrow, section, ...
+  for (int b = 0x20; b < 0x7F; b++) expected += static_cast<char>(b);
+  expected += "^";                 // 7F: house
+  expected += "CueaaaaceeeiiiAA";  // 80..8F: C cedilla ... A ring
+  expected += "EaAooouuyOUcLYPf";  // 90..9F: E acute ... peseta, florin
+  expected += "aiounNao?--%%!<>";  // A0..AF: a acute ... halves, quarters, guillemets
+  expected += "###|++++++|+++++";  // B0..BF: shades, box pieces
+  expected += "++++-++++++++=++";  // C0..CF
+  expected += "+++++++++++#_||-";  // D0..DF: ... full, lower, left, right, upper blocks
+  expected += "aBGpSsutFOOdefen";  // E0..EF: alpha, sharp s, Gamma, pi, Sigma, ... epsilon, cap
+  expected += "=+><||/~o..vn2# ";  // F0..FF: identical, plus-minus, >=, <=, integrals, ...
+  ASSERT_EQ(expected.size(), 256u);
+  for (int b = 0; b < 256; b++) {
+    EXPECT_EQ(Cp437Ascii(static_cast<uint8_t>(b)), expected[static_cast<size_t>(b)])
+        << "byte " << b;
+  }
+}
+
 }  // namespace
 }  // namespace dm
