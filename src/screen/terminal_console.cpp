@@ -4,10 +4,12 @@
 #include "screen/terminal_console.h"
 
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -30,21 +32,9 @@ int EscDelayFromEnvironment() {
   return kDefaultEscDelayMs;
 }
 
-// Writes all of `text` to the terminal; false when the terminal is gone.
-bool WriteAll(int fd, const char* text, size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, text, size);
-    if (n > 0) {
-      text += n;
-      size -= static_cast<size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
+// How long the way out waits for a terminal that takes no output: it must
+// end even then.
+constexpr int kLeavePatienceMs = 1000;
 
 // The modes the console runs in: bytes as they come (Ctrl+C is key 3, Ctrl+S
 // and Ctrl+Z too), no echo, CR not turned into LF, LF not into CR LF.
@@ -189,13 +179,52 @@ void TerminalConsole::Flush(const std::string& frame) {
     out = modes_.enter;
   }
   out += frame;
-  if (!out.empty()) Send(out);
+  if (!out.empty()) Send(out, false);
 }
 
-bool TerminalConsole::Send(const std::string& bytes) {
-  if (WriteAll(STDOUT_FILENO, bytes.data(), bytes.size())) return true;
-  failedReads_ = kReadsBeforeLost;  // the next look at the input ends the run
-  return false;
+// A terminal that cannot take more yet (EAGAIN: O_NONBLOCK left on by a
+// parent, or a terminal slow to drain) is waited for until it can; only an
+// error or a hang-up is a lost terminal. While drawing, the wait has no end
+// but the signals that end the run; while leaving it has kLeavePatienceMs.
+bool TerminalConsole::Send(const std::string& bytes, bool leaving) {
+  const auto giveUp = Clock::now() + std::chrono::milliseconds(kLeavePatienceMs);
+  const char* text = bytes.data();
+  size_t size = bytes.size();
+  while (size > 0) {
+    const ssize_t n = write(STDOUT_FILENO, text, size);
+    if (n > 0) {
+      text += n;
+      size -= static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (WaitUntilWritable(leaving, giveUp)) continue;
+      if (leaving) return false;
+    }
+    failedReads_ = kReadsBeforeLost;  // the next look at the input ends the run
+    return false;
+  }
+  return true;
+}
+
+bool TerminalConsole::WaitUntilWritable(bool leaving, Clock::time_point giveUp) {
+  pollfd fds[2] = {{STDOUT_FILENO, POLLOUT, 0}, {leaving ? -1 : TerminalSignalFd(), POLLIN, 0}};
+  while (true) {
+    int timeout = -1;
+    if (leaving) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now()).count();
+      if (left <= 0) return false;
+      timeout = static_cast<int>(left);
+    }
+    const int ready = poll(fds, 2, timeout);
+    if (ready < 0 && errno != EINTR) return false;
+    if (ready <= 0) continue;
+    if (fds[1].revents) TakeSignalsWhileBusy();
+    if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
+    if (fds[0].revents & POLLOUT) return true;
+  }
 }
 
 void TerminalConsole::Present(const VideoMemory& video) {
@@ -208,7 +237,7 @@ void TerminalConsole::Present(const VideoMemory& video) {
 void TerminalConsole::Shutdown() {
   if (!active_) return;
   active_ = false;
-  if (entered_) Send(modes_.leave);
+  if (entered_) Send(modes_.leave, true);
   entered_ = false;
   tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
   RemoveTerminalSignals();

@@ -61,7 +61,12 @@ class TerminalConsole : public Console {
   bool UpdateSize();
   void Show(bool full);
   void Flush(const std::string& frame);
-  bool Send(const std::string& bytes);
+  // Writes all of `bytes` to the terminal; false when it is lost (or, when
+  // `leaving`, took nothing for a while).
+  bool Send(const std::string& bytes, bool leaving);
+  // Waits until the terminal can take output; false on an error or hang-up
+  // (or, when leaving, at `giveUp`).
+  bool WaitUntilWritable(bool leaving, Clock::time_point giveUp);
   void EnterRawMode();
 
   // Input and signals (terminal_console_input.cpp).
@@ -70,6 +75,9 @@ class TerminalConsole : public Console {
   void FlushDecoderIfDue();
   int EscDelayLeftMs() const;
   void HandleSignals();
+  // Takes the signals that came while a frame waits to go out: one that ends
+  // the run ends it now, the others wait for HandleSignals.
+  void TakeSignalsWhileBusy();
   void Suspend();
   // Gives the terminal back and ends the process with `code` (exit_status.h).
   [[noreturn]] void Leave(int code);
@@ -93,6 +101,7 @@ class TerminalConsole : public Console {
   int cursorRow_ = 1, cursorCol_ = 1;
   bool cursorVisible_ = true;
 
+  std::vector<int> heldSignals_;
   KeyDecoder decoder_;
   std::deque<std::string> keys_;
   Clock::time_point lastByte_{};

@@ -63,9 +63,26 @@ void TerminalConsole::FlushDecoderIfDue() {
   AddKeys(batch);
 }
 
+namespace {
+
+// A signal that ends the run, as opposed to those the console answers.
+bool EndsTheRun(int sig) { return sig != SIGWINCH && sig != SIGCONT && sig != SIGTSTP; }
+
+}  // namespace
+
+void TerminalConsole::TakeSignalsWhileBusy() {
+  for (int sig : TakeTerminalSignals()) {
+    if (EndsTheRun(sig)) Leave(SignalExitCode(sig));
+    heldSignals_.push_back(sig);  // answered once the frame is out
+  }
+}
+
 void TerminalConsole::HandleSignals() {
   bool redraw = false;
-  for (int sig : TakeTerminalSignals()) {
+  std::vector<int> signals = std::move(heldSignals_);
+  heldSignals_.clear();
+  for (int sig : TakeTerminalSignals()) signals.push_back(sig);
+  for (int sig : signals) {
     switch (sig) {
       case SIGWINCH:
         redraw = true;
@@ -86,7 +103,7 @@ void TerminalConsole::HandleSignals() {
 }
 
 void TerminalConsole::Suspend() {
-  if (entered_) Send(modes_.leave);
+  if (entered_) Send(modes_.leave, true);
   entered_ = false;
   tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
   StopForTstp();

@@ -2,6 +2,7 @@
 #include "screen/terminal_console_signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <array>
@@ -43,10 +44,30 @@ void Notify(int sig) {
   errno = saved;
 }
 
+// Writes the leave sequence with async-signal-safe calls only; a terminal
+// that cannot take it yet is given a few moments, never more.
+void WriteLeave() {
+  size_t done = 0;
+  for (int waits = 0; done < gLeaveLength && waits < 10;) {
+    const ssize_t n = write(gTtyFd, gLeave + done, gLeaveLength - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd p{gTtyFd, POLLOUT, 0};
+      poll(&p, 1, 50);
+      waits++;
+    } else {
+      return;
+    }
+  }
+}
+
 void Fatal(int sig) {
   if (gInstalled) {
+    WriteLeave();
     tcsetattr(gTtyFd, TCSANOW, &gSaved);
-    (void)!write(gTtyFd, gLeave, gLeaveLength);
   }
   // SA_RESETHAND put the default action back; SA_NODEFER lets it act now.
   raise(sig);

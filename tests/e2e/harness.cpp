@@ -466,6 +466,29 @@ std::string Terminal::SttyState() const {
   return s;
 }
 
+void Terminal::SetNonBlocking() {
+  const int flags = fcntl(slave_, F_GETFL);
+  if (flags >= 0) fcntl(slave_, F_SETFL, flags | O_NONBLOCK);
+}
+
+void Terminal::HoldOutput(bool hold) { tcflow(slave_, hold ? TCOOFF : TCOON); }
+
+bool Terminal::AsleepInPoll() const {
+  if (job_ <= 0) return false;
+  const std::string proc = "/proc/" + std::to_string(job_);
+  std::ifstream stat(proc + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  // "PID (comm) S ...": the state follows the name's closing parenthesis.
+  const size_t close = line.rfind(')');
+  if (close == std::string::npos || close + 2 >= line.size() || line[close + 2] != 'S') {
+    return false;
+  }
+  long call = -1;
+  std::ifstream(proc + "/syscall") >> call;
+  return call == SYS_poll || call == SYS_ppoll;
+}
+
 void Terminal::Mark() {
   markBytes_ = bytes_;
   markChunks_ = chunks_;

@@ -151,6 +151,14 @@ class Terminal {
 
   // The pty's modes as `stty -g` prints them.
   std::string SttyState() const;
+  // Sets O_NONBLOCK on the program's side of the pty, as a parent may leave
+  // it (it is one open file with the program's standard input and output).
+  void SetNonBlocking();
+  // Holds the program's output back (the terminal takes none, as one that is
+  // slow to drain) or lets it flow again.
+  void HoldOutput(bool hold);
+  // The program sleeps in poll (waiting for input, or for the terminal to take output).
+  bool AsleepInPoll() const;
 
   // Output counters: bytes and read() chunks since Mark(), and in all.
   void Mark();

@@ -332,6 +332,35 @@ TEST_F(TerminalTest, UnknownTerminalTypeIsToldAndLeavesTheTerminalAlone) {
   }
 }
 
+// A parent may leave O_NONBLOCK on the terminal, and a terminal may be slow
+// to drain: a write that would block is waited for, not taken for a lost
+// terminal; and the way out completes even while the terminal takes nothing.
+TEST_F(TerminalTest, TerminalThatCannotTakeOutputYetIsWaitedFor) {
+  Terminal t;
+  t.Prefill(kEarlier);
+  const std::string stty = t.SttyState();
+  t.SetNonBlocking();
+  t.HoldOutput(true);  // the first frame cannot go out
+  std::string error;
+  ASSERT_TRUE(t.Start({}, data_.path(), {}, DialmapPath(), &error)) << error;
+  ASSERT_TRUE(t.WaitFor([&] { return !t.Running() || t.AsleepInPoll(); }));
+  ASSERT_TRUE(t.Running()) << "ended with " << t.WaitExit().value_or(-1);
+  t.HoldOutput(false);
+  ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
+  t.Send("2");
+  ASSERT_TRUE(t.WaitForText("Enter Area Code: "));
+  t.Send("818\r");
+  ASSERT_TRUE(t.WaitForText(kPrompt)) << t.Screen();
+  t.Send(" ");  // the listing goes on
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(1).compare(0, 7, " 258 - ") == 0; })) << t.Screen();
+
+  t.HoldOutput(true);
+  t.Signal(SIGTERM);
+  EXPECT_EQ(t.WaitExit(), 143);
+  EXPECT_EQ(t.SttyState(), stty);
+  t.HoldOutput(false);
+}
+
 TEST_F(TerminalTest, LostTerminalEndsTheRun) {
   Terminal t;
   StartMenu(t);
