@@ -88,6 +88,20 @@ int16_t TextToInt(const std::string& text) {
   return static_cast<int16_t>(value);
 }
 
+bool TextIntFits(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && static_cast<unsigned char>(text[i]) <= 32) i++;
+  const bool negative = i < text.size() && text[i] == '-';
+  if (negative) i++;
+  const uint32_t limit = negative ? 32768u : 32767u;
+  uint32_t value = 0;
+  for (; i < text.size() && IsDigit(text[i]); i++) {
+    value = value * 10u + static_cast<uint32_t>(text[i] - '0');
+    if (value > limit) return false;  // stops before uint32_t could overflow
+  }
+  return true;
+}
+
 std::string IntToText(int16_t n) {
   // The absolute value as unsigned, so that -32768 has its digits.
   const uint16_t magnitude =

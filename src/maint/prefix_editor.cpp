@@ -78,7 +78,8 @@ bool EditOnePrefix() {
   const std::string areaReply = LineInput("Enter area code: ");
   if (areaReply.empty()) return false;
   const std::string areaText = WithoutOuterSpaces(areaReply);
-  const int16_t area = AreaCodeIndex(TextToInt(areaText));
+  // A number past the 16-bit range would wrap into another, valid one.
+  const int16_t area = TextIntFits(areaText) ? AreaCodeIndex(TextToInt(areaText)) : int16_t{0};
   if (area == 0) {
     Fail(areaText, " is not a valid area code!");
     return false;
@@ -87,7 +88,7 @@ bool EditOnePrefix() {
   const std::string prefixReply = LineInput("Enter prefix: ");
   if (prefixReply.empty()) return false;
   const std::string prefixText = WithoutOuterSpaces(prefixReply);
-  const int16_t prefix = TextToInt(prefixText);
+  const int16_t prefix = TextIntFits(prefixText) ? TextToInt(prefixText) : int16_t{0};
   if (prefix < 201 || prefix > 999) {
     Fail(prefixText, " is not a valid prefix!");
     return false;

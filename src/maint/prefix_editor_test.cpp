@@ -97,6 +97,10 @@ TEST_F(PrefixEditorTest, RepliesAreShownAsTypedWithoutOuterSpaces) {
   Run(" 0818 \r 555-1234\rreseda\r\r");
   EXPECT_EQ(dir.Read(kPrefixFileName), With(1, 555, 4));
   EXPECT_EQ(RowText(7), Padded("Area code 0818, prefix code 555-1234 now assigned to RESEDA"));
+  // Leading zeros add nothing to the value, however many there are.
+  dir.Write(kPrefixFileName, prefixes);
+  Run("00000000818\r000000000555\rreseda\r\r");
+  EXPECT_EQ(dir.Read(kPrefixFileName), With(1, 555, 4));
 }
 
 TEST_F(PrefixEditorTest, WritesTheByteOfThePrefixAndNoOther) {
@@ -133,6 +137,12 @@ TEST_F(PrefixEditorTest, RefusedRepliesSayWhyWaitAndWriteNothing) {
       {"818\r200\r", 4, "200 is not a valid prefix!", 3},
       {"818\r1000\r", 4, "1000 is not a valid prefix!", 4},
       {"818\r  \r", 4, " is not a valid prefix!", 0},
+      // Numbers past the 16-bit range would wrap to 818 and 555: not typed, not taken.
+      {"66354\r", 3, "66354 is not a valid area code!", 5},
+      {"-64718\r", 3, "-64718 is not a valid area code!", 6},
+      {"818\r66091\r", 4, "66091 is not a valid prefix!", 5},
+      {"818\r66091-1234\r", 4, "66091-1234 is not a valid prefix!", 10},
+      {"818\r000000000000066091\r", 4, "000000000000066091 is not a valid prefix!", 18},
       {"818\r555\r new  York\r", 7, "The city of NEW  YORK is not supported by DIALMAP!", 0},
   };
   for (const Case& c : cases) {

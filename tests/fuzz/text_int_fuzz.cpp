@@ -1,6 +1,7 @@
 // Fuzz target for TextToInt and IntToText: every IntToText form reads back as
 // its number, and any text that TextToInt reads gives a number whose form
-// reads back the same. A short plain decimal agrees with the C library.
+// reads back the same. A short plain decimal agrees with the C library, and
+// TextIntFits tells exactly when the number read did not wrap.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -42,6 +43,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int16_t value = dm::TextToInt(text);
   Check(dm::TextToInt(dm::IntToText(value)) == value);
   Check(dm::TextToInt(" " + text) == value);
+  // TextIntFits: the number read without wrapping lies in the 16-bit range;
+  // then TextToInt is that number.
+  {
+    size_t i = 0;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) <= 32) i++;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (negative) i++;
+    while (i < text.size() && text[i] == '0') i++;  // leading zeros
+    size_t digits = 0;
+    long exact = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; i++, digits++) {
+      if (digits < 7) exact = exact * 10 + (text[i] - '0');
+    }
+    if (negative) exact = -exact;
+    const bool fits = digits <= 5 && exact >= -32768 && exact <= 32767;
+    Check(dm::TextIntFits(text) == fits);
+    if (fits) Check(value == exact);
+  }
   size_t start = 0;
   if (IsShortDecimal(text, start)) {
     Check(value == static_cast<int16_t>(std::strtol(text.c_str() + start, nullptr, 10)));
