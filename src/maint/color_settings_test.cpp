@@ -297,7 +297,10 @@ TEST_F(ColorSettingsTest, FailedSaveIsToldOnceAndTheNewColoursStay) {
        },
        "Can't save: the file is in use"},
       {"missing", [&] { std::remove(kPrefixFileName); }, "Can't save: the file is missing"},
-      {"short", [&] { dir.Write(kPrefixFileName, file.substr(0, 5601)); },
+      // Room for the first one or two of the three bytes: a save is all or nothing.
+      {"5601 bytes", [&] { dir.Write(kPrefixFileName, file.substr(0, 5601)); },
+       "Can't save: the file is too short"},
+      {"5602 bytes", [&] { dir.Write(kPrefixFileName, file.substr(0, 5602)); },
        "Can't save: the file is too short"},
   };
   for (const Case& c : cases) {
@@ -313,10 +316,8 @@ TEST_F(ColorSettingsTest, FailedSaveIsToldOnceAndTheNewColoursStay) {
     EXPECT_EQ(AttrAt(1, 1), MakeAttr(14, 1)) << c.what;
     EXPECT_EQ(AttrAt(1, 22), MakeAttr(8, 1)) << c.what;
     EXPECT_EQ(At(25, 28, 25), "Press any key to continue") << c.what;
-    if (std::string(c.what) == "locked") {
-      EXPECT_EQ(dir.Read(kPrefixFileName), before);
-      DosClose(held);
-    }
+    EXPECT_EQ(dir.Read(kPrefixFileName), before) << c.what;  // not one byte written
+    if (std::string(c.what) == "locked") DosClose(held);
   }
 }
 

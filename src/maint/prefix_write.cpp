@@ -12,11 +12,10 @@ int16_t WritePrefixBytes(int32_t position, const std::string& bytes) {
   DosOpen(kPrefixFileName, kAccessReadWrite, kShareCompatibility, handle, error);
   if (error != 0) return error;
   DosSeek(handle, position);
-  for (char byte : bytes) {
-    int16_t written = 0;
-    DosWrite(handle, std::string(1, byte), written, error);
-    if (error != 0) break;
-  }
+  // One write: DosWrite refuses a range that passes the end of the file
+  // whole, so a save into a short file changes no byte.
+  int16_t written = 0;
+  DosWrite(handle, bytes, written, error);
   DosClose(handle);
   return error;
 }

@@ -118,6 +118,14 @@ TEST_F(TextModeTest, EmptyAnswerOrEscReturnsAtOnce) {
   }
 }
 
+TEST_F(TextModeTest, SaveIntoAShortFileIsRefusedWhole) {
+  dir.Write(kPrefixFileName, file.substr(0, 5603));
+  Run("2\r", {" "});
+  EXPECT_EQ(settings().screenLines, 43);
+  EXPECT_EQ(dir.Read(kPrefixFileName), file.substr(0, 5603));
+  EXPECT_EQ(RowText(8), Padded("DIALMAP.DAT - ERROR: Can't save: the file is too short"));
+}
+
 TEST_F(TextModeTest, FailedSaveIsToldAndTheNewRowsStay) {
   int16_t held = 0;
   int16_t error = 0;
