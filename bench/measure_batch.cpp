@@ -92,15 +92,19 @@ void MeasureLookups(const Options& options) {
   const std::vector<std::string> one = {kOneNumber};
   const std::vector<std::string> many = ManyNumbers();
 
-  // Interleaved, so that a slow moment of the machine hits all three alike.
-  std::vector<double> tTrue, tOne, tMany;
+  std::vector<std::string> manyTsv = many;
+  manyTsv.insert(manyTsv.begin(), "--format=tsv");
+  // Interleaved, so that a slow moment of the machine hits all four alike.
+  std::vector<double> tTrue, tOne, tMany, tTsv;
   for (int i = 0; i < 10; i++) RunTimed(dialmap, one, data.path());  // warm the caches
   for (int i = 0; i < options.repetitions; i++) {
     tTrue.push_back(RunTimed(kTrue, {}, data.path()).seconds);
     tOne.push_back(RunTimed(dialmap, one, data.path()).seconds);
     tMany.push_back(RunTimed(dialmap, many, data.path()).seconds);
+    tTsv.push_back(RunTimed(dialmap, manyTsv, data.path()).seconds);
   }
   const double base = Median(tTrue), mOne = Median(tOne), mMany = Median(tMany);
+  const double mTsv = Median(tTsv);
   const std::string reps = " (median of " + std::to_string(options.repetitions) + ")";
   Emit({"/bin/true, whole process" + reps, Ms(base), "-", "-"});
   Emit({"lookup: dialmap 818-555-1234 > pipe" + reps,
@@ -110,6 +114,10 @@ void MeasureLookups(const Options& options) {
         Ms(mMany) + " = " + Fixed(mMany / base, 2) + "x /bin/true, " +
             Fixed((mMany - mOne) / 199 * 1e6, 1) + " us per number",
         "-", "-"});
+  // The records skip the screen's pages: they must cost no more than the text.
+  Emit({"lookup: the same 200 with --format=tsv" + reps,
+        Ms(mTsv) + " = " + Fixed(mTsv / mMany, 2) + "x the text run", "<= 1x the text run",
+        YesNo(mTsv <= mMany)});
 
   const auto perNumber =
       Difference(TracedCounts(dialmap, {kOneNumber, "213-555-1234"}, data.path(), false),
