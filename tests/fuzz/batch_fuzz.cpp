@@ -55,27 +55,11 @@ void CheckPlainText(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  dm::fuzz::EnterScratchDir();
+  dm::fuzz::EnterSampleDataDir();
   static const std::string prefix = dm::fuzz::SamplePrefixFile();
   static const std::string city = dm::fuzz::SampleCityFile();
-  static const bool written = [] {
-    dm::fuzz::WriteFile(dm::kPrefixFileName, prefix);
-    dm::fuzz::WriteFile(dm::kCityFileName, city);
-    return true;
-  }();
-  (void)written;
 
-  std::vector<std::string> args;
-  std::string arg;
-  for (size_t i = 1; i < size; i++) {
-    if (data[i] == 0) {
-      args.push_back(arg);
-      arg.clear();
-    } else {
-      arg += static_cast<char>(data[i]);
-    }
-  }
-  args.push_back(arg);
+  const std::vector<std::string> args = dm::fuzz::ArgumentsAfterFirstByte(data, size);
   const std::string tail = dm::CommandTail(args);
   Check(tail.find('\0') == std::string::npos);
   for (char c : tail) Check(!(c >= 'a' && c <= 'z'));

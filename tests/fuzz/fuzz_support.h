@@ -7,12 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "data/file_names.h"
 #include "data/file_routines.h"
 
 namespace dm::fuzz {
@@ -40,8 +42,8 @@ inline void EnterScratchDir() {
   Check(mkdtemp(path.data()) != nullptr);
   Check(chdir(path.c_str()) == 0);
   std::atexit([] {
-    for (const char* name : {"dialmap.dat", "dmcity.dat", "cities.csv", "prefixes.csv",
-                             "settings.csv"}) {
+    for (const char* name :
+         {"dialmap.dat", "dmcity.dat", "cities.csv", "prefixes.csv", "settings.csv"}) {
       RemoveEntry(name);
     }
     if (chdir("/") == 0) rmdir(path.c_str());
@@ -109,9 +111,9 @@ inline std::string SamplePrefixFile() {
 // rest blank.
 inline std::string SampleCityFile() {
   static const std::vector<std::pair<int, const char*>> kNames = {
-      {1, "BURBANK"},      {2, "Glendale"},  {3, "VAN NUYS"},       {27, "SANTA MONICA"},
+      {1, "BURBANK"},        {2, "Glendale"},          {3, "VAN NUYS"}, {27, "SANTA MONICA"},
       {34, "LOS ANGELES 5"}, {52, "WEST LOS ANGELES"}, {67, "ANAHEIM"}, {125, "SAN DIEGO"},
-      {167, "OXNARD"},     {192, "PHOENIX"}};
+      {167, "OXNARD"},       {192, "PHOENIX"}};
   std::string file(199 * 16, ' ');
   for (const auto& [n, name] : kNames) {
     const std::string text(name);
@@ -152,6 +154,35 @@ inline void CheckNothingHeld(const char* name) {
   DosOpen(name, kAccessReadWrite, kShareDenyAll, handle, error);
   Check(error == 0 && handle > 0);
   DosClose(handle);
+}
+
+// Enters the scratch directory and writes the sample data files there, once
+// per process; the targets that read them compare them afterwards.
+inline void EnterSampleDataDir() {
+  EnterScratchDir();
+  static const bool written = [] {
+    WriteFile(kPrefixFileName, SamplePrefixFile());
+    WriteFile(kCityFileName, SampleCityFile());
+    return true;
+  }();
+  (void)written;
+}
+
+// The program arguments of a fuzz input: the bytes after the first, split at
+// every NUL byte.
+inline std::vector<std::string> ArgumentsAfterFirstByte(const uint8_t* data, size_t size) {
+  std::vector<std::string> args;
+  std::string arg;
+  for (size_t i = 1; i < size; i++) {
+    if (data[i] == 0) {
+      args.push_back(arg);
+      arg.clear();
+    } else {
+      arg += static_cast<char>(data[i]);
+    }
+  }
+  args.push_back(arg);
+  return args;
 }
 
 }  // namespace dm::fuzz

@@ -186,27 +186,9 @@ void Rewind(int fd) { Check(ftruncate(fd, 0) == 0 && lseek(fd, 0, SEEK_SET) == 0
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  dm::fuzz::EnterScratchDir();
-  static const std::string prefix = dm::fuzz::SamplePrefixFile();
-  static const std::string city = dm::fuzz::SampleCityFile();
-  static const bool written = [] {
-    dm::fuzz::WriteFile(dm::kPrefixFileName, prefix);
-    dm::fuzz::WriteFile(dm::kCityFileName, city);
-    return true;
-  }();
-  (void)written;
+  dm::fuzz::EnterSampleDataDir();
 
-  std::vector<std::string> words;
-  std::string arg;
-  for (size_t i = 1; i < size; i++) {
-    if (data[i] == 0) {
-      words.push_back(arg);
-      arg.clear();
-    } else {
-      arg += static_cast<char>(data[i]);
-    }
-  }
-  words.push_back(arg);
+  const std::vector<std::string> words = dm::fuzz::ArgumentsAfterFirstByte(data, size);
   const std::string tail = dm::CommandTail(words);
   if (tail.find_first_not_of(' ') == std::string::npos) return 0;  // the menu's, not a batch
   static const dm::OutputFormat kFormats[4] = {dm::OutputFormat::kTsv, dm::OutputFormat::kCsv,
