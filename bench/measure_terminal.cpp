@@ -163,6 +163,52 @@ void MeasureFrames(const std::string& dir) {
   unlink(logPath.c_str());
 }
 
+// The bytes the terminal gets after `keys` until `cond` holds and output settles.
+size_t BytesAfter(Terminal& t, std::string_view keys, const std::function<bool()>& cond) {
+  t.Settle();
+  t.Mark();
+  t.Send(keys);
+  if (!t.WaitFor(cond)) return 0;
+  t.Settle(milliseconds(300));
+  return t.BytesSinceMark();
+}
+
+// Frames on the common 80 x 24 terminal, in colour and with NO_COLOR: the
+// first menu and a full page of the 818 listing (22 rows of it).
+void MeasureShortFrames(const std::string& dir) {
+  for (const bool mono : {false, true}) {
+    const std::string how = std::string(" at 80 x 24") + (mono ? ", NO_COLOR" : "");
+    Terminal t(24, 80);
+    std::string error;
+    if (!t.Start({}, dir,
+                 mono ? std::vector<std::string>{"NO_COLOR=1"} : std::vector<std::string>{},
+                 e2e::DialmapPath(), &error)) {
+      Emit({"start" + how, "failed: " + error, "-", "NO"});
+      return;
+    }
+    const bool menu = t.WaitFor([&] { return MenuShown(t); });
+    t.Settle(milliseconds(300));
+    Emit({"frame: the first menu (from exec)" + how,
+          std::to_string(t.TotalBytes()) + " bytes" + (menu ? "" : " (screen not as expected)"),
+          "-", YesNo(menu)});
+    BytesAfter(t, "2", [&] { return t.Contains("Enter Area Code: "); });
+    BytesAfter(t, "818\r", [&] { return t.Contains(kPrompt); });
+    // Page 2 goes on from the first page's last row: rows 1 to 22 hold 66 prefixes.
+    const std::string next = " " + std::to_string(std::stoi(t.Row(22).substr(0, 4)) + 3) + " - ";
+    const std::string last = " " + std::to_string(std::stoi(next) + 63) + " - ";
+    const size_t page = BytesAfter(t, " ", [&] {
+      return t.Row(1).compare(0, 7, next) == 0 && t.Row(22).compare(0, 7, last) == 0 &&
+             t.Contains(kPrompt);
+    });
+    Emit({"frame: a full page of the 818 listing (page 2)" + how,
+          page > 0 ? std::to_string(page) + " bytes" : "screen not as expected", "< 8192 bytes",
+          YesNo(page > 0 && page < 8192)});
+    PageToMenu(t);
+    t.Send("9");
+    t.WaitExit();
+  }
+}
+
 // Exec to the first menu frame through the pty, beside a program that
 // prints one word on the same path (fork, session, exec, the first output):
 // what the harness itself costs. Interleaved, so that a slow moment of the
@@ -279,6 +325,7 @@ void MeasureTerminal(const Options& options) {
   e2e::DataDir data;
   MeasureIdle(options, data.path());
   MeasureFrames(data.path());
+  MeasureShortFrames(data.path());
   StartupThroughPty(options, data.path());
   MeasureInteractive(data.path());
   MeasureCityListCalls(data.path());
