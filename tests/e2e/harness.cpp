@@ -486,7 +486,8 @@ bool Terminal::AsleepInPoll() const {
   }
   long call = -1;
   std::ifstream(proc + "/syscall") >> call;
-  return call == SYS_poll || call == SYS_ppoll;
+  // Where the call cannot be read (a locked-down /proc), asleep must do.
+  return call < 0 || call == SYS_poll || call == SYS_ppoll;
 }
 
 void Terminal::Mark() {
