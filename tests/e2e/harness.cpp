@@ -473,19 +473,20 @@ void Terminal::SetNonBlocking() {
 
 void Terminal::HoldOutput(bool hold) { tcflow(slave_, hold ? TCOOFF : TCOON); }
 
-bool Terminal::AsleepInPoll() const {
-  if (job_ <= 0) return false;
-  const std::string proc = "/proc/" + std::to_string(job_);
-  std::ifstream stat(proc + "/stat");
+char Terminal::JobState() const {
+  if (job_ <= 0) return '?';
+  std::ifstream stat("/proc/" + std::to_string(job_) + "/stat");
   std::string line;
   std::getline(stat, line);
   // "PID (comm) S ...": the state follows the name's closing parenthesis.
   const size_t close = line.rfind(')');
-  if (close == std::string::npos || close + 2 >= line.size() || line[close + 2] != 'S') {
-    return false;
-  }
+  return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
+}
+
+bool Terminal::AsleepInPoll() const {
+  if (JobState() != 'S') return false;
   long call = -1;
-  std::ifstream(proc + "/syscall") >> call;
+  std::ifstream("/proc/" + std::to_string(job_) + "/syscall") >> call;
   // Where the call cannot be read (a locked-down /proc), asleep must do.
   return call < 0 || call == SYS_poll || call == SYS_ppoll;
 }

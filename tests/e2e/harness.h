@@ -159,6 +159,9 @@ class Terminal {
   void HoldOutput(bool hold);
   // The program sleeps in poll (waiting for input, or for the terminal to take output).
   bool AsleepInPoll() const;
+  // The program is stopped (by SIGTSTP, say). A continue sent before then
+  // would be lost, as a shell's fg never is.
+  bool Stopped() const { return JobState() == 'T'; }
 
   // Output counters: bytes and read() chunks since Mark(), and in all.
   void Mark();
@@ -176,6 +179,8 @@ class Terminal {
   // Collects the child's status if it has ended (waiting when `block`).
   void Reap(bool block);
   void SetProp(int prop, bool value);
+  // The program's state letter in /proc (R, S, T, ...), '?' when gone.
+  char JobState() const;
   void SetProp(int prop, int value);
 
   int rows_, cols_;

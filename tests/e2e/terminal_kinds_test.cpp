@@ -285,7 +285,7 @@ TEST_F(TerminalKindsTest, TheMouseModeIsSwitchedOffOnEveryWayOut) {
     Terminal t;
     StartMenu(t);
     t.Signal(SIGTSTP);
-    ASSERT_TRUE(t.WaitFor([&] { return !t.AltScreen(); }));
+    ASSERT_TRUE(t.WaitFor([&] { return !t.AltScreen() && t.Stopped(); }));
     EXPECT_EQ(t.MouseMode(), 0);
     t.Signal(SIGCONT);
     ASSERT_TRUE(t.WaitFor([&] { return t.AltScreen() && MenuShown(t); })) << t.Screen();

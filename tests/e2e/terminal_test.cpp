@@ -302,7 +302,7 @@ TEST_F(TerminalTest, StopGivesTheTerminalBackAndContinueRepaints) {
   for (int cycle = 1; cycle <= 2; cycle++) {
     SCOPED_TRACE(cycle);
     t.Signal(SIGTSTP);
-    ASSERT_TRUE(t.WaitFor([&] { return !t.AltScreen() && t.SttyState() == stty; }));
+    ASSERT_TRUE(t.WaitFor([&] { return !t.AltScreen() && t.SttyState() == stty && t.Stopped(); }));
     EXPECT_TRUE(t.CursorVisible());
     t.Signal(SIGCONT);
     ASSERT_TRUE(t.WaitFor([&] { return t.AltScreen() && MenuShown(t); })) << t.Screen();
