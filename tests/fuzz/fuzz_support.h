@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/city_file.h"
 #include "data/file_names.h"
 #include "data/file_routines.h"
 
@@ -183,6 +184,46 @@ inline std::vector<std::string> ArgumentsAfterFirstByte(const uint8_t* data, siz
   }
   args.push_back(arg);
   return args;
+}
+
+// Record n of a city file image as the readers must see it: its bytes,
+// spaces where the file ends (all spaces for n below 1).
+inline std::string ExpectedCityField(const std::string& file, int n) {
+  std::string field(kCityRecordSize, ' ');
+  if (n < 1) return field;
+  const size_t start = static_cast<size_t>(n - 1) * kCityRecordSize;
+  for (size_t i = 0; i < field.size() && start + i < file.size(); i++) field[i] = file[start + i];
+  return field;
+}
+
+// The two data files of a fuzz input, as placed.
+struct DataFiles {
+  Kind prefixKind, cityKind;
+  std::string prefix, city;  // the bytes of each regular file
+};
+
+// Places both data files: kinds bits 0-1 the city file's kind, bits 2-3 the
+// prefix file's (KindOf); `rest` cycled to the two lengths, the city file
+// from its middle on.
+inline DataFiles PlaceDataFiles(unsigned kinds, size_t prefixLength, size_t cityLength,
+                                const std::string& rest) {
+  DataFiles files{KindOf((kinds >> 2) & 3u), KindOf(kinds & 3u), Cycle(rest, prefixLength, 0),
+                  Cycle(rest, cityLength, rest.size() / 2)};
+  Place(kPrefixFileName, files.prefixKind, files.prefix);
+  Place(kCityFileName, files.cityKind, files.city);
+  return files;
+}
+
+// Each regular data file still holds its bytes, and nothing holds it open.
+inline void CheckDataFilesUntouched(const DataFiles& files) {
+  if (files.prefixKind == Kind::kRegular) {
+    Check(ReadFile(kPrefixFileName) == files.prefix);
+    CheckNothingHeld(kPrefixFileName);
+  }
+  if (files.cityKind == Kind::kRegular) {
+    Check(ReadFile(kCityFileName) == files.city);
+    CheckNothingHeld(kCityFileName);
+  }
 }
 
 }  // namespace dm::fuzz

@@ -21,18 +21,10 @@ namespace {
 
 using dm::fuzz::Check;
 using dm::fuzz::Cycle;
+using dm::fuzz::ExpectedCityField;
 using dm::fuzz::Kind;
 using dm::fuzz::KindOf;
 using dm::fuzz::Place;
-
-// Record n as the readers must see it: its bytes, spaces where the file ends.
-std::string ExpectedField(const std::string& file, int n) {
-  std::string field(dm::kCityRecordSize, ' ');
-  if (n < 1) return field;
-  const size_t start = static_cast<size_t>(n - 1) * dm::kCityRecordSize;
-  for (size_t i = 0; i < field.size() && start + i < file.size(); i++) field[i] = file[start + i];
-  return field;
-}
 
 std::string Normalised(const std::string& query) {
   size_t first = query.find_first_not_of(' ');
@@ -78,14 +70,14 @@ void CheckCityReaders(const std::string& city, int number, const std::string& qu
   Check(error == 0 && handle > 0);
 
   for (dm::CitySeek how : {dm::CitySeek::kByPosition, dm::CitySeek::kByRecord}) {
-    Check(dm::ReadCityField(handle, number, how) == ExpectedField(city, number));
+    Check(dm::ReadCityField(handle, number, how) == ExpectedCityField(city, number));
     const std::string wanted = Normalised(query);
     const int16_t found = dm::FindCityNumber(handle, query, how);
     Check(found >= 1 && found <= dm::kNoCity);
     for (int n = 1; n < found && n <= dm::kMaxCities; n++) {
-      Check(dm::CityName(ExpectedField(city, n)) != wanted);
+      Check(dm::CityName(ExpectedCityField(city, n)) != wanted);
     }
-    if (found <= dm::kMaxCities) Check(dm::CityName(ExpectedField(city, found)) == wanted);
+    if (found <= dm::kMaxCities) Check(dm::CityName(ExpectedCityField(city, found)) == wanted);
   }
 
   // The whole list reads from where the file stands: reopen for the start.
@@ -94,7 +86,7 @@ void CheckCityReaders(const std::string& city, int number, const std::string& qu
   Check(error == 0 && handle > 0);
   const auto fields = dm::ReadAllCityFields(handle);
   for (int n = 1; n <= dm::kMaxCities; n++) {
-    Check(fields[static_cast<size_t>(n - 1)] == ExpectedField(city, n));
+    Check(fields[static_cast<size_t>(n - 1)] == ExpectedCityField(city, n));
   }
   dm::DosClose(handle);
   CheckNothingHeld(dm::kCityFileName);

@@ -30,24 +30,13 @@
 namespace {
 
 using dm::fuzz::Check;
-using dm::fuzz::Cycle;
+using dm::fuzz::ExpectedCityField;
 using dm::fuzz::Kind;
-using dm::fuzz::KindOf;
-using dm::fuzz::Place;
-
-// Record n of the city file as the readers see it: its bytes, then spaces.
-std::string Field(const std::string& city, int n) {
-  std::string field(dm::kCityRecordSize, ' ');
-  if (n < 1) return field;
-  const size_t start = static_cast<size_t>(n - 1) * dm::kCityRecordSize;
-  for (size_t i = 0; i < field.size() && start + i < city.size(); i++) field[i] = city[start + i];
-  return field;
-}
 
 dm::MapInk ExpectedInk(const std::string& prefix, const std::string& city, int area, int p) {
   const size_t at = static_cast<size_t>(dm::PrefixPosition(area, p) - 1);
   const int n = at < prefix.size() ? static_cast<unsigned char>(prefix[at]) : 0;
-  const std::string field = Field(city, n);
+  const std::string field = ExpectedCityField(city, n);
   if (dm::WithoutTrailingSpaces(field).empty()) return dm::MapInk::kDim;
   switch (dm::CallClassOf(field)) {
     case dm::CallClass::kLocal:
@@ -99,8 +88,6 @@ void CheckText(const std::string& text, bool colour, size_t width) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 8) return 0;
   dm::fuzz::EnterScratchDir();
-  const Kind cityKind = KindOf(data[0] & 3u);
-  const Kind prefixKind = KindOf((data[0] >> 2) & 3u);
   const bool colour = (data[0] >> 4) & 1u;
   const int which = data[0] >> 5;
   const size_t prefixLength = static_cast<size_t>(data[1] | (data[2] << 8)) % 5800;
@@ -112,10 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string rest(reinterpret_cast<const char*>(data + 8 + textLength),
                          size - 8 - textLength);
 
-  const std::string prefix = Cycle(rest, prefixLength, 0);
-  const std::string city = Cycle(rest, cityLength, rest.size() / 2);
-  Place(dm::kPrefixFileName, prefixKind, prefix);
-  Place(dm::kCityFileName, cityKind, city);
+  const dm::fuzz::DataFiles files =
+      dm::fuzz::PlaceDataFiles(data[0], prefixLength, cityLength, rest);
   dm::homeExchange = "VAN NUYS";
 
   static const char* const kCodes[7] = {"818", "213", "714", "619", "805", "602", "310"};
@@ -138,21 +123,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string head = dm::Cp437ToUtf8(failure.subject + " - ERROR: ");
     Check(colour || written == head + dm::Cp437ToUtf8(failure.message) + "\n\n");
   }
-  const bool readable = cityKind == Kind::kRegular && prefixKind == Kind::kRegular;
+  const bool readable = files.cityKind == Kind::kRegular && files.prefixKind == Kind::kRegular;
   if (which < 7 && readable) {
     Check(drawn);
     for (int p = 201; p <= 999; p++) {
-      Check(dm::InkOf(picture, p) == ExpectedInk(prefix, city, which + 1, p));
+      Check(dm::InkOf(picture, p) == ExpectedInk(files.prefix, files.city, which + 1, p));
     }
   }
 
-  if (prefixKind == Kind::kRegular) {
-    Check(dm::fuzz::ReadFile(dm::kPrefixFileName) == prefix);
-    dm::fuzz::CheckNothingHeld(dm::kPrefixFileName);
-  }
-  if (cityKind == Kind::kRegular) {
-    Check(dm::fuzz::ReadFile(dm::kCityFileName) == city);
-    dm::fuzz::CheckNothingHeld(dm::kCityFileName);
-  }
+  dm::fuzz::CheckDataFilesUntouched(files);
   return 0;
 }

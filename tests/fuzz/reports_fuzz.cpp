@@ -35,30 +35,11 @@
 namespace {
 
 using dm::fuzz::Check;
-using dm::fuzz::Cycle;
+using dm::fuzz::ExpectedCityField;
 using dm::fuzz::Kind;
-using dm::fuzz::KindOf;
-using dm::fuzz::Place;
-
-// Nothing is left open: a deny-all open (a write lock on the whole file) succeeds.
-void CheckNothingHeld(const char* name) {
-  int16_t handle = 0, error = 0;
-  dm::DosOpen(name, dm::kAccessReadWrite, dm::kShareDenyAll, handle, error);
-  Check(error == 0 && handle > 0);
-  dm::DosClose(handle);
-}
 
 constexpr uint16_t kUntouched = 0xA5A5;  // fills the rows past the last one in use
 constexpr int kEntryColumns[3] = {1, 27, 55};
-
-// Record n of the city file as the readers see it: its bytes, then spaces.
-std::string Field(const std::string& city, int n) {
-  std::string field(dm::kCityRecordSize, ' ');
-  if (n < 1) return field;
-  const size_t start = static_cast<size_t>(n - 1) * dm::kCityRecordSize;
-  for (size_t i = 0; i < field.size() && start + i < city.size(); i++) field[i] = city[start + i];
-  return field;
-}
 
 bool CellsAre(const dm::VideoMemory& v, int row, int col, const std::string& text, int attr) {
   if (col - 1 + static_cast<int>(text.size()) > dm::kColumns) return false;
@@ -82,7 +63,7 @@ void CheckAreaListing(const std::vector<dm::VideoMemory>& pages, int rows, int a
         if (p > 999 || !CellsAre(page, r, col, dm::IntToText(static_cast<int16_t>(p)) + " - ", -1)) continue;
         const size_t at = static_cast<size_t>(dm::PrefixPosition(area, p) - 1);
         const int n = at < prefix.size() ? static_cast<unsigned char>(prefix[at]) : 0;
-        const std::string field = Field(city, n);
+        const std::string field = ExpectedCityField(city, n);
         const bool assigned = !dm::WithoutTrailingSpaces(field).empty();
         const int attr = dm::MakeAttr(assigned ? s.highlightColor : s.foregroundColor, s.backgroundColor);
         Check(CellsAre(page, r, col, dm::IntToText(static_cast<int16_t>(p)) + " - ", attr));
@@ -103,7 +84,7 @@ void CheckCityList(const std::vector<dm::VideoMemory>& pages, int rows, const st
   for (int j = 0; j < dm::kMaxCities; j++) {
     const dm::VideoMemory& page = pages[static_cast<size_t>(j / perPage)];
     const int k = j % perPage;
-    Check(CellsAre(page, k / 3 + 1, kEntryColumns[k % 3], dm::UpperAZ(Field(city, j + 1)), attr));
+    Check(CellsAre(page, k / 3 + 1, kEntryColumns[k % 3], dm::UpperAZ(ExpectedCityField(city, j + 1)), attr));
   }
 }
 
@@ -112,8 +93,6 @@ void CheckCityList(const std::vector<dm::VideoMemory>& pages, int rows, const st
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 10) return 0;
   dm::fuzz::EnterScratchDir();
-  const Kind cityKind = KindOf(data[0] & 3u);
-  const Kind prefixKind = KindOf((data[0] >> 2) & 3u);
   static constexpr int kRows[4] = {25, 43, 50, 25};
   const int rows = kRows[(data[0] >> 4) & 3u];
   const int report = data[0] >> 6;
@@ -125,10 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string rest(reinterpret_cast<const char*>(data + 10 + textLength),
                          size - 10 - textLength);
 
-  const std::string prefix = Cycle(rest, prefixLength, 0);
-  const std::string city = Cycle(rest, cityLength, rest.size() / 2);
-  Place(dm::kPrefixFileName, prefixKind, prefix);
-  Place(dm::kCityFileName, cityKind, city);
+  const dm::fuzz::DataFiles files = dm::fuzz::PlaceDataFiles(data[0], prefixLength, cityLength, rest);
+  const std::string& prefix = files.prefix;
+  const std::string& city = files.city;
+  const Kind prefixKind = files.prefixKind;
+  const Kind cityKind = files.cityKind;
 
   static dm::fuzz::FuzzConsole console;
   console = dm::fuzz::FuzzConsole{};
@@ -170,13 +150,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(p.video.rows == rows && p.settings.screenLines == rows);
   Check(p.cursorRow >= 1 && p.cursorRow <= rows && p.cursorCol >= 1 && p.cursorCol <= dm::kColumns);
   for (int i = rows * dm::kColumns; i < dm::kCellCount; i++) Check(p.video.cells[i] == kUntouched);
-  if (prefixKind == Kind::kRegular) {
-    Check(dm::fuzz::ReadFile(dm::kPrefixFileName) == prefix);
-    CheckNothingHeld(dm::kPrefixFileName);
-  }
-  if (cityKind == Kind::kRegular) {
-    Check(dm::fuzz::ReadFile(dm::kCityFileName) == city);
-    CheckNothingHeld(dm::kCityFileName);
-  }
+  dm::fuzz::CheckDataFilesUntouched(files);
   return 0;
 }
