@@ -34,6 +34,8 @@ int AnsiIndex(MapInk ink, int highlightColor) {
       return 5;  // magenta: unlike red, told apart from green without red-green sight
     case MapInk::kOwn: {
       const int pc = ((highlightColor % 16) + 16) % 16;
+      // A dark grey highlight would vanish among the dim prefixes: yellow then.
+      if (pc == 8) return 11;
       return kPcToAnsi[pc % 8] + (pc >= 8 ? 8 : 0);
     }
   }

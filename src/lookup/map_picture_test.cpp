@@ -148,7 +148,9 @@ TEST(MapPictureTest, OwnPrefixesInTheHighlightColour) {
     int pc;
     const char* sgr;
   } cases[] = {{1, "\x1b[34;44m"},   {4, "\x1b[31;41m"},  {6, "\x1b[33;43m"},
-               {14, "\x1b[93;103m"}, {9, "\x1b[94;104m"}, {15, "\x1b[97;107m"}};
+               {14, "\x1b[93;103m"}, {9, "\x1b[94;104m"}, {15, "\x1b[97;107m"},
+               {8, "\x1b[93;103m"},  // dark grey is the dim ink: yellow instead
+               {30, "\x1b[93;103m"}, {-2, "\x1b[93;103m"}};  // taken modulo 16
   for (const auto& c : cases) {
     EXPECT_EQ(EncodeMapRow({{' ', MapInk::kOwn, MapInk::kOwn}}, c.pc),
               std::string(c.sgr) + " \x1b[0m")
