@@ -100,12 +100,13 @@ int main(int argc, char** argv) {
     return machine ? static_cast<int>(dm::RecordStatus::kTrouble) : ExitCode(ExitStatus::kFailure);
   }
 
+  // The call classes of every run mode rate the home exchange as local.
+  dm::homeExchange = "VAN NUYS";
   const std::string tail = dm::CommandTail(options.queries);
   if (machine) return dm::MachineRun(options, tail);
   dm::Program& p = dm::program();
   dm::Settings& s = p.settings;
 
-  dm::homeExchange = "VAN NUYS";
   dm::ScreenState(1, p.savedCursorCol, p.savedCursorRow);
 
   if (!dm::LoadSettings(s.highlightColor, s.foregroundColor, s.backgroundColor, s.screenLines,

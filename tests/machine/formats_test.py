@@ -38,6 +38,7 @@ def data_files(directory):
         prefixes[a * 800 + 555 - 201] = city
     for p in (201, 300, 999):
         prefixes[p - 201] = 1  # BURBANK in 818
+    prefixes[400 - 201] = 3  # VAN NUYS in 818
     prefixes[5600:5604] = bytes([14, 7, 1, 25])
     names = bytearray(b" " * 16 * 99)
     for n, name in CITIES.items():
@@ -168,7 +169,7 @@ def as_answers(records):
 QUERIES = [
     ("555", 7), ("555-1234", 7), ("818-555", 1), ("310-555-1234", 1), ("619-555", 1),
     ("818", 799), ("BURBANK", 4), ("SANTA_MONICA", 1), ("LOS_ANGELES_5", 1),
-    ('CAF\u00c9,_"OLD"', 1), ("glendale", 1), ("NOWHERE", 1), ("200", 1), ("1000", 1),
+    ('CAF\u00c9,_"OLD"', 1), ("glendale", 1), ("van_nuys", 1),  # the home exchange: LOCAL ("NOWHERE", 1), ("200", 1), ("1000", 1),
     ("555-CALL", 1), ("555-555", 1), ("ABC", 1), ("555-12_4", 2), ("999", 7),
 ]
 
@@ -229,6 +230,8 @@ class FormatsTest(unittest.TestCase):
                           ("619", "", ""), ("805", 'CAF\u00c9, "OLD"', "LD"),
                           ("602", "SMALLTOWN", "LD"), ("310", "WEST LOS ANGELES", "LOCAL")])
         self.assertEqual(tsv["glendale"][0]["prefix"], "")  # a city holding no prefix
+        vannuys = tsv_records(run(["--format=tsv", "818-400"], self.dir.name).stdout.decode())
+        self.assertEqual(vannuys[0]["class"], "LOCAL")
 
     def test_city_search(self):
         for fmt in ("tsv", "csv", "json"):
@@ -252,8 +255,9 @@ class FormatsTest(unittest.TestCase):
                                     ["52", "WEST LOS ANGELES", "310", "LOCAL"]], fmt)
         text = run(["--cities"], self.dir.name)
         self.assertEqual(text.returncode, 0)
-        self.assertEqual(text.stdout.decode().split("\n")[:2],
-                         ["  1  BURBANK           818  LOCAL", "  2  GLENDALE          818  LOCAL"])
+        self.assertEqual(text.stdout.decode().split("\n")[:3],
+                         ["  1  BURBANK           818  LOCAL", "  2  GLENDALE          818  LOCAL",
+                          "  3  VAN NUYS          818  LOCAL"])
         self.assertEqual(len(text.stdout.decode().split("\n")), len(CITIES) + 1)
 
 
