@@ -170,7 +170,7 @@ QUERIES = [
     ("555", 7), ("555-1234", 7), ("818-555", 1), ("310-555-1234", 1), ("619-555", 1),
     ("818", 799), ("BURBANK", 4), ("SANTA_MONICA", 1), ("LOS_ANGELES_5", 1),
     ('CAF\u00c9,_"OLD"', 1), ("glendale", 1), ("van_nuys", 1),  # the home exchange: LOCAL ("NOWHERE", 1), ("200", 1), ("1000", 1),
-    ("555-CALL", 1), ("555-555", 1), ("ABC", 1), ("555-12_4", 2), ("999", 7),
+    ("555-CALL", 1), ("555-555", 1), ("ABC", 1), ("555-12_4", 2), ("555-_818", 2), ("999", 7),
 ]
 
 
@@ -194,7 +194,7 @@ class FormatsTest(unittest.TestCase):
             self.assertIn(r.returncode, (0, 1), r.stderr)
             self.assertEqual(r.stderr, b"")
             records = read(r.stdout)
-            if query != "555-12_4":  # split again into two words, as the text does
+            if query not in ("555-12_4", "555-_818"):  # split again, as the text does
                 for rec in records:
                     self.assertEqual(rec["query"], query.upper().replace("_", " "), rec)
             results[name] = records
