@@ -34,7 +34,7 @@ max_len() {
     tokenizer) echo 4096 ;;
     line_input) echo 8192 ;;
     reports | load_settings | map) echo 12000 ;;
-    batch | menu) echo 4096 ;;
+    batch | menu | records) echo 4096 ;;
     options) echo 256 ;;
     data_tool) echo 8192 ;;
     *) echo 4096 ;;
