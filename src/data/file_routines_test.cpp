@@ -301,7 +301,9 @@ TEST(FileRoutines, TooManyOpenFilesIsFour) {
   EXPECT_EQ(e, 4);
   EXPECT_EQ(handles.size(), 20u);
   for (int16_t h : handles) DosClose(h);
-  EXPECT_GT(OpenRead("f.dat"), 0);
+  const int16_t again = OpenRead("f.dat");
+  EXPECT_GT(again, 0);
+  DosClose(again);
 }
 
 TEST(FileRoutines, SharingModesConflictBetweenTwoOpensOfOneProcess) {

@@ -92,11 +92,12 @@ TEST(DataState, ResetClosesLeftHandlesAndForgetsTheHomeExchange) {
   TempDir dir;
   dir.Write(kPrefixFileName, testing::MakePrefixFile());
   dir.Write(kCityFileName, testing::MakeCityFile({"A"}));
+  ResetDataState();  // a handle an earlier test left must not fill the table here
   homeExchange = "CHULA VISTA";
   for (int i = 0; i < kMaxHandles; i++) {
     int16_t handle = 0, error = 0;
     DosOpen(kPrefixFileName, kAccessRead, kShareDenyWrite, handle, error);
-    ASSERT_EQ(error, 0);
+    EXPECT_EQ(error, 0) << "open " << i + 1;
   }
   ResetDataState();
   EXPECT_EQ(homeExchange, "");

@@ -99,6 +99,9 @@ TEST(PlainConsoleTest, EveryWaitWritesThePageAndIsAnsweredAtOnce) {
   ASSERT_EQ(pipe(fds), 0);
   auto console = OpenPlainConsole(fds[1]);
   Program saved = program();
+  // A fresh state: a flow cursor left low by an earlier test would count the
+  // rows above it as printed blank rows.
+  program() = Program{};
   program().video = Blank(25);
   Put(program().video, 1, 1, "first");
   EXPECT_EQ(console->PollKey(), "\r");
