@@ -13,7 +13,7 @@ struct Wording {
   const char* saving;   // nullptr: as reading
 };
 
-constexpr std::array<Wording, 9> kWordings = {{
+constexpr std::array<Wording, 12> kWordings = {{
     // A write is refused when it would land past the end: the file is cut short.
     {kShortTransfer, nullptr, "the file is cut short", "the file is too short"},
     {kFileNotFound, "file not found", "the file is missing", nullptr},
@@ -24,6 +24,9 @@ constexpr std::array<Wording, 9> kWordings = {{
     {kDriveNotReady, "drive not ready", "the drive is not ready", nullptr},
     {kGeneralFailure, "general failure", nullptr, nullptr},
     {kSharingViolation, "in use by another program", "the file is in use", nullptr},
+    {kDiskFull, "disk full", "the disk is full", nullptr},
+    {kIsADirectory, "is a directory", "it is a directory, not a file", nullptr},
+    {kNotAFile, "not a file", "it is a device or a pipe, not a file", nullptr},
 }};
 
 }  // namespace

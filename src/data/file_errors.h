@@ -15,13 +15,18 @@ enum FileError : int16_t {
   kFileNotFound = 2,    // also an empty name
   kPathNotFound = 3,
   kTooManyOpenFiles = 4,
-  kAccessDenied = 5,  // also a directory or device, or a transfer the access mode forbids
+  kAccessDenied = 5,  // also a transfer the access mode forbids
   kInvalidHandle = 6,
   kInvalidAccess = 12,  // an access or sharing code out of range
   kWriteProtected = 19,
   kDriveNotReady = 21,
   kGeneralFailure = 31,  // any other system error
   kSharingViolation = 32,
+  // Ours, where the old services had no words of their own: they took a full
+  // disk for a short write, and a directory or device for access denied.
+  kDiskFull = 39,      // ENOSPC, EDQUOT
+  kIsADirectory = 40,  // a directory where the data file should be
+  kNotAFile = 41,      // a FIFO, a device or a socket there
 };
 
 // Where a failure is told, each with its own wording of the same code.

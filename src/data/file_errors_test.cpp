@@ -28,6 +28,11 @@ TEST(FileErrorWords, EveryCodeInEveryPlace) {
       {kDriveNotReady, "drive not ready", "the drive is not ready", "the drive is not ready"},
       {kGeneralFailure, "general failure", "error 31", "error 31"},
       {kSharingViolation, "in use by another program", "the file is in use", "the file is in use"},
+      {kDiskFull, "disk full", "the disk is full", "the disk is full"},
+      {kIsADirectory, "is a directory", "it is a directory, not a file",
+       "it is a directory, not a file"},
+      {kNotAFile, "not a file", "it is a device or a pipe, not a file",
+       "it is a device or a pipe, not a file"},
       {99, "error 99", "error 99", "error 99"},
   };
   for (const Case& c : cases) {

@@ -35,6 +35,11 @@ std::string SystemName(const std::string& name) {
   return n;
 }
 
+// The code for a name that is no regular file: a directory or anything else.
+int16_t NotAFileError(mode_t mode) {
+  return S_ISDIR(mode) ? int16_t{kIsADirectory} : int16_t{kNotAFile};
+}
+
 // Opens, refuses anything but a regular file, and takes the lock the sharing
 // mode asks for. Returns the descriptor, or -1 with errorCode set.
 int OpenLocked(const std::string& name, int access, int share, int16_t& errorCode) {
@@ -52,13 +57,17 @@ int OpenLocked(const std::string& name, int access, int share, int16_t& errorCod
   // add two system calls to every open of every lookup.
   int fd = open(name.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
-    errorCode = DosErrorFromErrno(errno);
+    const int err = errno;
+    // A FIFO without a reader (ENXIO) or a device that is not there must be
+    // told as what it is, as it is when the open succeeds.
+    struct stat st {};
+    const bool other = stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+    errorCode = other ? NotAFileError(st.st_mode) : DosErrorFromErrno(err);
     return -1;
   }
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    // A directory or a device is no data file: access denied.
-    errorCode = kAccessDenied;
+    errorCode = NotAFileError(st.st_mode);
     close(fd);
     return -1;
   }
@@ -97,8 +106,12 @@ int16_t DosErrorFromErrno(int err) {
       return kTooManyOpenFiles;
     case EACCES:
     case EPERM:
-    case EISDIR:
       return kAccessDenied;
+    case EISDIR:
+      return kIsADirectory;
+    case ENOSPC:
+    case EDQUOT:
+      return kDiskFull;
     case EROFS:
       return kWriteProtected;
     case ENXIO:
@@ -107,6 +120,17 @@ int16_t DosErrorFromErrno(int err) {
     default:
       return kGeneralFailure;
   }
+}
+
+std::string NotAFileKind(const std::string& name) {
+  struct stat st {};
+  if (stat(SystemName(name).c_str(), &st) != 0 || S_ISREG(st.st_mode)) return "";
+  if (S_ISDIR(st.st_mode)) return "a directory";
+  if (S_ISFIFO(st.st_mode)) return "a named pipe (FIFO)";
+  if (S_ISCHR(st.st_mode)) return "a character device";
+  if (S_ISBLK(st.st_mode)) return "a block device";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  return "not a regular file";
 }
 
 int16_t FileExists(const std::string& name) {

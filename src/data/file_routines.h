@@ -39,6 +39,10 @@ void DosWrite(int16_t handle, const std::string& buffer, int16_t& bytesWritten, 
 // Closes the handle; reports nothing.
 void DosClose(int16_t handle);
 
+// What stands at name when it exists but is no regular file ("a directory",
+// "a named pipe (FIFO)", "a character device", ...), else "".
+std::string NotAFileKind(const std::string& name);
+
 // The error code that stands for a system errno value (anything unknown: 31).
 int16_t DosErrorFromErrno(int err);
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/file_errors.h"
 #include "support/temp_dir.h"
 
 namespace dm {
@@ -69,7 +70,7 @@ TEST(FileRoutines, OpenErrorsAreMappedToTheirCodes) {
   for (const Case& c : std::vector<Case>{{"missing.dat", 2},
                                          {"plain.dat/inner.dat", 3},
                                          {"nodir/x.dat", 2},
-                                         {"folder", 5}}) {
+                                         {"folder", kIsADirectory}}) {
     int16_t e = -7;
     int16_t h = Open(c.name, kAccessRead, kShareDenyWrite, e);
     EXPECT_EQ(e, c.code) << c.name;
@@ -82,25 +83,35 @@ TEST(FileRoutines, OpenErrorsAreMappedToTheirCodes) {
 }
 
 // Only regular files are data files: a FIFO must neither hang the open nor
-// be read, and a device is refused like a directory.
-TEST(FileRoutines, FifosAndDevicesAreNoDataFiles) {
+// be read, and the code says what stands there instead.
+TEST(FileRoutines, FifosDevicesAndDirectoriesAreNoDataFiles) {
   TempDir dir;
   ASSERT_EQ(mkfifo("pipe.dat", 0644), 0);
+  ASSERT_EQ(mkdir("folder.dat", 0755), 0);
   struct Case {
     std::string name;
     int access;
     int16_t code;
   };
-  for (const Case& c : std::vector<Case>{{"pipe.dat", kAccessRead, 5},
-                                         {"pipe.dat", kAccessWrite, 21},  // no reader: not ready
-                                         {"/dev/null", kAccessRead, 5},
-                                         {"/dev/null", kAccessReadWrite, 5}}) {
+  for (const Case& c : std::vector<Case>{{"pipe.dat", kAccessRead, kNotAFile},
+                                         {"pipe.dat", kAccessWrite, kNotAFile},  // no reader
+                                         {"/dev/null", kAccessRead, kNotAFile},
+                                         {"/dev/null", kAccessReadWrite, kNotAFile},
+                                         {"folder.dat", kAccessRead, kIsADirectory},
+                                         {"folder.dat", kAccessReadWrite, kIsADirectory}}) {
     int16_t e = -7;
     EXPECT_EQ(Open(c.name, c.access, kShareCompatibility, e), 0) << c.name;
     EXPECT_EQ(e, c.code) << c.name << " access " << c.access;
   }
   EXPECT_EQ(FileExists("pipe.dat"), 0);
   EXPECT_EQ(FileExists("/dev/null"), 0);
+  EXPECT_EQ(FileExists("folder.dat"), 0);
+  EXPECT_EQ(NotAFileKind("pipe.dat"), "a named pipe (FIFO)");
+  EXPECT_EQ(NotAFileKind("/dev/null"), "a character device");
+  EXPECT_EQ(NotAFileKind("folder.dat"), "a directory");
+  dir.Write("plain.dat", "x");
+  EXPECT_EQ(NotAFileKind("plain.dat"), "");
+  EXPECT_EQ(NotAFileKind("missing.dat"), "");
 }
 
 TEST(FileRoutines, ErrnoTable) {
@@ -109,9 +120,9 @@ TEST(FileRoutines, ErrnoTable) {
     int16_t code;
   };
   for (const Case& c : std::vector<Case>{{ENOENT, 2},  {ENOTDIR, 3}, {EMFILE, 4},  {ENFILE, 4},
-                                         {EACCES, 5},  {EPERM, 5},   {EISDIR, 5},  {EROFS, 19},
+                                         {EACCES, 5},  {EPERM, 5},   {EISDIR, kIsADirectory},  {EROFS, 19},
                                          {ENXIO, 21},  {ENODEV, 21}, {EIO, 31},    {ELOOP, 31},
-                                         {ENOSPC, 31}, {0, 31}}) {
+                                         {ENOSPC, kDiskFull}, {EDQUOT, kDiskFull}, {0, 31}}) {
     EXPECT_EQ(DosErrorFromErrno(c.err), c.code) << c.err;
   }
 }

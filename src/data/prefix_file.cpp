@@ -2,6 +2,7 @@
 #include "data/prefix_file.h"
 
 #include <array>
+#include <utility>
 
 #include "data/file_routines.h"
 
@@ -11,12 +12,15 @@ int32_t PrefixPosition(int areaIndex, int prefix) { return 800 * (areaIndex - 1)
 bool LoadSettings(int16_t& highlightColor, int16_t& foregroundColor, int16_t& backgroundColor,
                   int16_t& screenLines, std::string& failureMessage) {
   // The city file is looked at first: with both missing only its message shows.
-  if (!FileExists(kCityFileName)) {
-    failureMessage = kCityFileMissing;
-    return false;
-  }
-  if (!FileExists(kPrefixFileName)) {
-    failureMessage = kPrefixFileMissing;
+  for (const auto& [name, missing] : {std::pair{kCityFileName, kCityFileMissing},
+                                      std::pair{kPrefixFileName, kPrefixFileMissing}}) {
+    if (FileExists(name)) continue;
+    failureMessage = missing;
+    // The line above reads as if nothing were there: say what is.
+    const std::string kind = NotAFileKind(name);
+    if (!kind.empty()) {
+      failureMessage += std::string("\ndialmap: ") + name + " here is " + kind + ", not a data file";
+    }
     return false;
   }
   int16_t handle = 0;

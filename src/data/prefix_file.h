@@ -22,8 +22,9 @@ constexpr int32_t kLinesPosition = 5604;
 int32_t PrefixPosition(int areaIndex, int prefix);
 
 // Checks both data files and reads the four settings bytes. On a failure it
-// returns false with the one-line message to print (the caller ends the
-// program with status 1). Settings bytes missing from a short file take the
+// returns false with the message to print (the caller ends the program with
+// status 1): one line, or two when a directory, a FIFO or a device stands in
+// a data file's place. Settings bytes missing from a short file take the
 // defaults 14, 7, 1, 25 instead of stale bytes.
 bool LoadSettings(int16_t& highlightColor, int16_t& foregroundColor, int16_t& backgroundColor,
                   int16_t& screenLines, std::string& failureMessage);

@@ -65,17 +65,23 @@ TEST(PrefixFile, FailureMessages) {
   const std::string cityMissing = "The file DMCITY.DAT must be in the same directory as DM31.EXE!";
   const std::string prefixMissing = "The file DIALMAP.DAT must be in the same directory as DM31.EXE!";
   struct Case {
-    bool city, prefix, prefixIsDirectory;
+    bool city, prefix, prefixIsDirectory, cityIsFifo;
     std::string message;
   };
-  for (const Case& c : std::vector<Case>{{false, false, false, cityMissing},
-                                         {false, true, false, cityMissing},
-                                         {true, false, false, prefixMissing},
-                                         {true, false, true, prefixMissing}}) {
+  // The line stays; what stands in the file's place is told on a line of its own.
+  for (const Case& c : std::vector<Case>{
+           {false, false, false, false, cityMissing},
+           {false, true, false, false, cityMissing},
+           {true, false, false, false, prefixMissing},
+           {true, false, true, false,
+            prefixMissing + "\ndialmap: dialmap.dat here is a directory, not a data file"},
+           {false, true, false, true,
+            cityMissing + "\ndialmap: dmcity.dat here is a named pipe (FIFO), not a data file"}}) {
     TempDir dir;
     if (c.city) dir.Write(kCityFileName, MakeCityFile({"BURBANK"}));
     if (c.prefix) dir.Write(kPrefixFileName, MakePrefixFile());
     if (c.prefixIsDirectory) mkdir(kPrefixFileName, 0755);
+    if (c.cityIsFifo) mkfifo(kCityFileName, 0644);
     Loaded r = Load();
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, c.message);

@@ -1,6 +1,7 @@
 #include "maint/color_settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <functional>
@@ -302,6 +303,12 @@ TEST_F(ColorSettingsTest, FailedSaveIsToldOnceAndTheNewColoursStay) {
        "Can't save: the file is too short"},
       {"5602 bytes", [&] { dir.Write(kPrefixFileName, file.substr(0, 5602)); },
        "Can't save: the file is too short"},
+      {"directory",
+       [&] {
+         std::remove(kPrefixFileName);
+         ASSERT_EQ(mkdir(kPrefixFileName, 0755), 0);
+       },
+       "Can't save: it is a directory, not a file"},
   };
   for (const Case& c : cases) {
     testing::ResetProgram(console, 14, 7, 1, 25);

@@ -159,26 +159,45 @@ TEST_F(HardeningTest, ControlBytesInACityNameAreShownAsGlyphsNeverSent) {
   EXPECT_EQ(Cities(), cities);
 }
 
-TEST_F(HardeningTest, ADataFileThatIsADirectoryEndsTheStartWithItsMessage) {
+// The start-up line stays as it is; one more line says what stands there.
+TEST_F(HardeningTest, ADataFileThatIsADirectoryOrAPipeEndsTheStartWithItsMessage) {
   struct {
     const char* name;
+    bool fifo;
     const char* message;
   } cases[] = {
-      {"dmcity.dat", "The file DMCITY.DAT must be in the same directory as DM31.EXE!\n"},
-      {"dialmap.dat", "The file DIALMAP.DAT must be in the same directory as DM31.EXE!\n"},
+      {"dmcity.dat", false,
+       "The file DMCITY.DAT must be in the same directory as DM31.EXE!\n"
+       "dialmap: dmcity.dat here is a directory, not a data file\n"},
+      {"dialmap.dat", false,
+       "The file DIALMAP.DAT must be in the same directory as DM31.EXE!\n"
+       "dialmap: dialmap.dat here is a directory, not a data file\n"},
+      {"dmcity.dat", true,
+       "The file DMCITY.DAT must be in the same directory as DM31.EXE!\n"
+       "dialmap: dmcity.dat here is a named pipe (FIFO), not a data file\n"},
+      {"dialmap.dat", true,
+       "The file DIALMAP.DAT must be in the same directory as DM31.EXE!\n"
+       "dialmap: dialmap.dat here is a named pipe (FIFO), not a data file\n"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.name) + (c.fifo ? " FIFO" : " directory"));
     DataDir data;
     const fs::path file = fs::path(data.path()) / c.name;
     fs::remove(file);
-    fs::create_directory(file);
+    if (c.fifo) {
+      ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+    } else {
+      fs::create_directory(file);
+    }
     const RunResult r = RunPlain({"818-555"}, data.path());
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, c.message);
     EXPECT_EQ(r.out, "");
-    EXPECT_TRUE(fs::is_directory(file));
-    EXPECT_TRUE(fs::is_empty(file));
+    EXPECT_EQ(fs::is_directory(file), !c.fifo);
+    EXPECT_EQ(fs::is_fifo(file), c.fifo);
+    if (!c.fifo) {
+      EXPECT_TRUE(fs::is_empty(file));
+    }
   }
 }
 
@@ -229,7 +248,7 @@ TEST_F(HardeningTest, DataFilesRemovedWhileRunningAreReportedAndNotRecreated) {
   ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); }));
   // A directory where the prefix file was is no data file either.
   fs::create_directory(fs::path(data_.path()) / "dialmap.dat");
-  SearchNumber(t, "818-555", "Can't read DIALMAP.DAT (access denied)");
+  SearchNumber(t, "818-555", "Can't read DIALMAP.DAT (is a directory)");
   t.Send("9");
   EXPECT_EQ(t.WaitExit(), 0);
   EXPECT_TRUE(fs::is_empty(fs::path(data_.path()) / "dialmap.dat"));

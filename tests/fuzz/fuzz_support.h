@@ -123,11 +123,14 @@ inline std::string SampleCityFile() {
   return file;
 }
 
-// How a fuzz input puts a data file in place: missing, a directory, or a file.
-enum class Kind { kMissing, kDirectory, kRegular };
+// How a fuzz input puts a data file in place: missing, a directory, a FIFO,
+// or a file.
+enum class Kind { kMissing, kDirectory, kFifo, kRegular };
 
+// 0 missing, 1 a regular file, 2 a directory, 3 a FIFO.
 inline Kind KindOf(unsigned bits) {
-  return bits == 0 ? Kind::kMissing : bits == 2 ? Kind::kDirectory : Kind::kRegular;
+  static constexpr Kind kKinds[4] = {Kind::kMissing, Kind::kRegular, Kind::kDirectory, Kind::kFifo};
+  return kKinds[bits & 3u];
 }
 
 // `length` bytes of `source` repeated from `shift` on (zeros for an empty source).
@@ -144,6 +147,9 @@ inline void Place(const char* name, Kind kind, const std::string& bytes) {
     RemoveEntry(name);
   } else if (kind == Kind::kDirectory) {
     MakeDirectory(name);
+  } else if (kind == Kind::kFifo) {
+    RemoveEntry(name);
+    Check(mkfifo(name, 0644) == 0);
   } else {
     WriteFile(name, bytes);
   }

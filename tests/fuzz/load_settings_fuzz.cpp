@@ -1,11 +1,12 @@
 // Fuzz target for the start-up load and the city readers on data files of any
-// length and content, missing, or replaced by a directory. LoadSettings must
-// give the right verdict and the stored bytes (the defaults where a short file
+// length and content, missing, or replaced by a directory or a FIFO.
+// LoadSettings must give the right verdict (and say what stands in a file's
+// place) and the stored bytes (the defaults where a short file
 // lacks them); every city reader must return exactly the file's bytes padded
 // with spaces, or blank past the end; nothing may stay open or locked.
 //
 // Input: byte 0 the kinds of the two files (bits 0-1 city file, 2-3 prefix
-// file: 0 missing, 2 a directory, else a regular file); bytes 1-2 the prefix
+// file: 0 missing, 1 a regular file, 2 a directory, 3 a FIFO); bytes 1-2 the prefix
 // file's length, 3-4 the city file's; 5-6 a city number; 7 the query's
 // length; then the query; the rest is cycled to fill both files.
 #include <cstddef>
@@ -41,14 +42,24 @@ void CheckNothingHeld(const char* name) {
   dm::DosClose(handle);
 }
 
+// The start-up message for a file of this kind that is not a regular file.
+std::string Refusal(const char* line, const char* name, Kind kind) {
+  std::string message = line;
+  if (kind == Kind::kDirectory) message += "\ndialmap: " + std::string(name) + " here is a directory";
+  if (kind == Kind::kFifo) message += "\ndialmap: " + std::string(name) + " here is a named pipe (FIFO)";
+  return kind == Kind::kMissing ? message : message + ", not a data file";
+}
+
 void CheckLoadSettings(Kind cityKind, Kind prefixKind, const std::string& prefix) {
   int16_t values[4] = {-1, -1, -1, -1};
   std::string message;
   const bool ok = dm::LoadSettings(values[0], values[1], values[2], values[3], message);
   if (cityKind != Kind::kRegular) {
-    Check(!ok && message == "The file DMCITY.DAT must be in the same directory as DM31.EXE!");
+    Check(!ok && message == Refusal("The file DMCITY.DAT must be in the same directory as DM31.EXE!",
+                                    dm::kCityFileName, cityKind));
   } else if (prefixKind != Kind::kRegular) {
-    Check(!ok && message == "The file DIALMAP.DAT must be in the same directory as DM31.EXE!");
+    Check(!ok && message == Refusal("The file DIALMAP.DAT must be in the same directory as DM31.EXE!",
+                                    dm::kPrefixFileName, prefixKind));
   } else {
     Check(ok);
   }

@@ -8,7 +8,7 @@
 // back from the pages shown: every entry in order, with its text and colour.
 //
 // Input: byte 0 the kinds of the two files (bits 0-1 city file, 2-3 prefix
-// file: 0 missing, 2 a directory, else a regular file), bits 4-5 the rows
+// file: 0 missing, 1 a regular file, 2 a directory, 3 a FIFO), bits 4-5 the rows
 // (25, 43, 50) and bits 6-7 the report; bytes 1-2 the prefix file's length,
 // 3-4 the city file's; 5-7 the highlight, foreground and background bytes;
 // 8-9 the length of the query text (for the area-code listing, 0 lists the
