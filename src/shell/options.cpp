@@ -13,7 +13,7 @@ namespace {
 using Setter = bool (*)(Options&, const std::string& value, std::string& error);
 
 // An option is a flag (set to true) or takes a value (given to `set`).
-struct OptionSpec {
+struct OptionEntry {
   std::string_view name;
   bool Options::*flag;
   Setter set;
@@ -50,7 +50,7 @@ bool SetFormat(Options& o, const std::string& value, std::string& error) {
 }
 
 // Every option of the program. A new one comes here and into the help text.
-constexpr OptionSpec kOptions[] = {
+constexpr OptionEntry kOptions[] = {
     {"help", &Options::help, nullptr},
     {"version", &Options::version, nullptr},
     {"data", nullptr, SetData},
@@ -62,9 +62,9 @@ constexpr OptionSpec kOptions[] = {
     {"map", nullptr, AddMap},
 };
 
-const OptionSpec* FindOption(std::string_view name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.name == name) return &spec;
+const OptionEntry* FindOption(std::string_view name) {
+  for (const OptionEntry& known : kOptions) {
+    if (known.name == name) return &known;
   }
   return nullptr;
 }
@@ -87,17 +87,17 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
     const size_t equals = word.find('=');
     const bool hasValue = equals != std::string_view::npos;
     const std::string shown(word.substr(0, equals));
-    const OptionSpec* spec = FindOption(word.substr(2, hasValue ? equals - 2 : word.npos));
-    if (spec == nullptr) {
+    const OptionEntry* option = FindOption(word.substr(2, hasValue ? equals - 2 : word.npos));
+    if (option == nullptr) {
       error = "unknown option '" + shown + "'";
       return false;
     }
-    if (spec->flag != nullptr) {
+    if (option->flag != nullptr) {
       if (hasValue) {
         error = "option '" + shown + "' takes no value";
         return false;
       }
-      options.*spec->flag = true;
+      options.*option->flag = true;
       continue;
     }
     std::string value;
@@ -110,7 +110,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
       error = "option '" + shown + "' needs a value";
       return false;
     }
-    if (!spec->set(options, value, error)) return false;
+    if (!option->set(options, value, error)) return false;
   }
   if (!options.maps.empty() && options.format != OutputFormat::kText) {
     error = "--map draws a picture and cannot be used with --format";
