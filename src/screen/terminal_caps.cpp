@@ -126,7 +126,7 @@ TerminalFacts FactsOfTerminal(bool utf8, int rows, int cols, bool colors) {
     f.enterInsert = Capability("smir");
     f.exitInsert = Capability("rmir");
   }
-  // Without colours there is no colour pair to give back either.
+  // Without colours no colours were changed, so none are reset (op).
   f.sgr0 = Capability("sgr0") + (f.colors > 0 ? Capability("op") : "");
   f.smacs = Capability("smacs");
   f.rmacs = Capability("rmacs");

@@ -46,8 +46,8 @@ struct TerminalModes {
 // The modes of the loaded type on a terminal of `rows` rows (without an
 // alternate screen, leaving puts the cursor on the last row, as a shell expects).
 // With `mouse`, entering also turns on click reports in the SGR form (modes
-// 1000 and 1006) and leaving turns them off. Without `colors` leaving sends
-// no colour pair.
+// 1000 and 1006) and leaving turns them off. Without `colors` leaving does
+// not reset the colours (op).
 TerminalModes ModesOfTerminal(bool utf8, int rows, bool mouse = false, bool colors = true);
 
 }  // namespace dm
