@@ -38,9 +38,11 @@ constexpr const char* kUsage =
     "       $XDG_DATA_HOME/dialmap, i.e. ~/.local/share/dialmap), where dialmap\n"
     "       finds them; it makes DIR and never writes over a file there.\n"
     "\n"
-    "Options: --force (dump only), --help, --version.\n"
+    "Options: --force (dump only), --help (-h), --version.\n"
+    "Environment: XDG_DATA_HOME (when absolute), else HOME: init's default DIR.\n"
     "Every file is written under a temporary name and then renamed into place.\n"
-    "Exit status: 0 done, 1 bad input or a problem found, 2 wrong usage.\n"
+    "Exit status: 0 done; 1 bad input, a problem found, a file that is there\n"
+    "already, or a file or output that could not be written; 2 wrong usage.\n"
     "See dialmap-data(1).\n";
 
 // Writes text on stdout; output that is lost is a failure, told on stderr.
