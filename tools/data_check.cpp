@@ -10,14 +10,17 @@
 
 namespace dm::tool {
 
-const char* const kSettingNames[4] = {"highlight colour", "foreground colour",
-                                      "background colour", "screen lines"};
+const char* const kSettingNames[4] = {"highlight colour", "foreground colour", "background colour",
+                                      "screen lines"};
 
 std::string CityNameProblem(const std::string& name) {
   if (name.size() > static_cast<size_t>(kCityRecordSize)) {
     return "the name is " + std::to_string(name.size()) + " bytes, at most 16 fit a record";
   }
   if (!name.empty() && name[0] == ' ') return "the name begins with a space, so no search finds it";
+  // The text form is comma-separated: such a name could never be dumped.
+  if (name.find(',') != std::string::npos)
+    return "the name holds a comma, which the text form cannot carry";
   for (char c : name) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 32 || byte == 127) {
@@ -32,7 +35,8 @@ std::string CityNameProblem(const std::string& name) {
 std::string SettingProblem(int which, int value) {
   if (which < 3) {
     if (value >= 0 && value <= 15) return "";
-    return std::string(kSettingNames[which]) + " " + std::to_string(value) + " is not a colour 0..15";
+    return std::string(kSettingNames[which]) + " " + std::to_string(value) +
+           " is not a colour 0..15";
   }
   if (value == 25 || value == 43 || value == 50) return "";
   return "screen lines " + std::to_string(value) + " is not 25, 43 or 50";

@@ -304,6 +304,8 @@ TEST(DataTool, CheckReportsEachBrokenRule) {
        [](std::string&, std::string& c) { c.replace(32, 16, "glendale        "); }},
       {"dmcity.dat: record 3: the name begins with a space, so no search finds it",
        [](std::string&, std::string& c) { c.replace(32, 16, " RESEDA         "); }},
+      {"dmcity.dat: record 3: the name holds a comma, which the text form cannot carry",
+       [](std::string&, std::string& c) { c.replace(32, 16, "VAN NUYS,CA     "); }},
       {"dmcity.dat: record 3: the name holds the control byte 0x00",
        [](std::string&, std::string& c) {
          c.replace(32, 16, std::string("A\0B", 3) + std::string(13, ' '));
