@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Every option the two programs take and every environment variable dialmap
+# reads is told in the program's --help and its manual page; dialmap's are in
+# the README too. The options come from the parsers' own tables and the
+# variables from the code's getenv calls, so a new one cannot go untold.
+# Usage: docs_agree.sh SOURCE_DIR DIALMAP DIALMAP_DATA
+set -euo pipefail
+src=$1
+status=0
+
+# told NAME WHERE TEXT: NAME stands in TEXT as a word of its own.
+told() {
+  if ! grep -qwF -- "$1" <<<"$3"; then
+    echo "$1 is not told in $2"
+    status=1
+  fi
+}
+
+# The manual pages with groff's \- read as a hyphen.
+page=$(sed 's/\\-/-/g' "$src/docs/dialmap.1")
+data_page=$(sed 's/\\-/-/g' "$src/docs/dialmap-data.1")
+readme=$(<"$src/README.md")
+help=$("$2" --help)
+data_help=$("$3" --help)
+
+# {"data", nullptr, SetData}, and {"plain", &Options::plain, nullptr}, in options.cpp.
+options=$(sed -n 's/^ *{"\([a-z-]*\)", \(&Options::\|nullptr, \).*/--\1/p' \
+  "$src/src/shell/options.cpp")
+variables=$(grep -rhoE --include='*.cpp' --exclude='*_test.cpp' '[gG]et[eE]nv\("[A-Z_]+"\)' \
+  "$src/src" | sed -E 's/.*"([A-Z_]+)".*/\1/' | sort -u)
+data_options=$(grep -oE 'arg == "-[-a-z]+"' "$src/tools/dialmap_data.cpp" |
+  sed -E 's/.*"(.*)"/\1/' | grep -vx -- '--')
+for list in options variables data_options; do
+  if [ -z "${!list}" ]; then
+    echo "no $list found in the code: the patterns above no longer match it"
+    exit 1
+  fi
+done
+
+for name in $options $variables; do
+  told "$name" "dialmap --help" "$help"
+  told "$name" docs/dialmap.1 "$page"
+  told "$name" README.md "$readme"
+done
+for name in $data_options; do
+  told "$name" "dialmap-data --help" "$data_help"
+  told "$name" docs/dialmap-data.1 "$data_page"
+done
+exit "$status"
