@@ -2,16 +2,12 @@
 
 #include <unistd.h>
 
-#include "data/reference_tables.h"
-
 namespace dm {
 
 DataState& dataState() {
   static DataState instance;
   return instance;
 }
-
-std::string& homeExchange = dataState().homeExchange;
 
 void ResetDataState() {
   for (const OpenFile& f : dataState().openFiles) {

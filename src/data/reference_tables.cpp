@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "data/city_file.h"
+#include "data/data_state.h"
 
 namespace dm {
 
@@ -52,6 +53,8 @@ constexpr std::array<Rating, 54> kRatings = {{
 }};
 
 }  // namespace
+
+std::string& homeExchange = dataState().homeExchange;
 
 std::string AreaCodeText(int16_t index) {
   if (index < 1 || index > static_cast<int16_t>(kAreaCodes.size())) return "";
