@@ -7,13 +7,6 @@
 
 namespace dm {
 
-std::string UpperAZ(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 std::string ReadCityField(int16_t handle, int cityNumber, CitySeek how) {
   if (how == CitySeek::kByPosition) {
     // Wraps like the 32-bit position it stands for: city 0 gives -15, past the end.

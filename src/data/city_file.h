@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "text/strip.h"  // WithoutTrailingSpaces, with which the fields are read
+#include "text/strip.h"       // WithoutTrailingSpaces, with which the fields are read
+#include "text/upper_case.h"  // UpperAZ, with which the names are compared
 
 namespace dm {
 
@@ -26,8 +27,5 @@ std::string CityName(const std::string& field);
 int16_t FindCityNumber(int16_t handle, const std::string& query, CitySeek how);
 // Records 1..199 read one after another from the start, untrimmed.
 std::array<std::string, kMaxCities> ReadAllCityFields(int16_t handle);
-
-// a-z to A-Z; every other byte unchanged.
-std::string UpperAZ(std::string text);
 
 }  // namespace dm

@@ -11,6 +11,7 @@
 #include "screen/flow_printer.h"
 #include "screen/program_state.h"
 #include "text/strip.h"
+#include "text/upper_case.h"
 
 namespace dm {
 

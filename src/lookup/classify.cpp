@@ -5,13 +5,12 @@
 #include <cstdint>
 
 #include "data/reference_tables.h"
+#include "text/upper_case.h"
 
 namespace dm {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-char UpperAZ(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // TextToInt of the characters from 1-based position `from`, `count` of them.
 int16_t ValueAt(const std::string& text, size_t from, size_t count = std::string::npos) {

@@ -12,6 +12,7 @@
 #include "maint/file_failure.h"
 #include "screen/flow_printer.h"
 #include "screen/program_state.h"
+#include "text/upper_case.h"
 
 namespace dm {
 

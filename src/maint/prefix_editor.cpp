@@ -21,6 +21,7 @@
 #include "screen/keyboard.h"
 #include "screen/program_state.h"
 #include "text/strip.h"
+#include "text/upper_case.h"
 
 namespace dm {
 namespace {

@@ -1,6 +1,7 @@
 #include "shell/command_tail.h"
 
 #include "screen/cp437.h"
+#include "text/upper_case.h"
 
 namespace dm {
 
@@ -10,11 +11,7 @@ std::string CommandTail(const std::vector<std::string>& words) {
     if (i > 0) joined += ' ';
     joined += words[i];
   }
-  std::string tail = Utf8ToCp437(joined, kNoCp437Form);
-  for (char& c : tail) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return tail;
+  return UpperAZ(Utf8ToCp437(joined, kNoCp437Form));
 }
 
 }  // namespace dm
