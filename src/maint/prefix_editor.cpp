@@ -12,8 +12,8 @@
 #include "data/prefix_file.h"
 #include "data/reference_tables.h"
 #include "lookup/classify.h"
-#include "lookup/report_errors.h"
 #include "lookup/read_files.h"
+#include "lookup/report_errors.h"
 #include "maint/file_failure.h"
 #include "maint/prefix_write.h"
 #include "screen/cell_writer.h"
@@ -115,7 +115,8 @@ bool EditOnePrefix() {
     return false;
   }
 
-  const int16_t error = WritePrefixBytes(PrefixPosition(area, prefix), std::string(1, static_cast<char>(newCity)));
+  const int16_t error =
+      WritePrefixBytes(PrefixPosition(area, prefix), std::string(1, static_cast<char>(newCity)));
   if (error != 0) {
     FailFile(kPrefixFileTitle, SaveFailureText(error));
     return false;
