@@ -186,7 +186,7 @@ void TerminalConsole::Flush(const std::string& frame) {
 // parent, or a terminal slow to drain) is waited for until it can; only an
 // error or a hang-up is a lost terminal. While drawing, the wait has no end
 // but the signals that end the run; while leaving it has kLeavePatienceMs.
-bool TerminalConsole::Send(const std::string& bytes, bool leaving) {
+void TerminalConsole::Send(const std::string& bytes, bool leaving) {
   const auto giveUp = Clock::now() + std::chrono::milliseconds(kLeavePatienceMs);
   const char* text = bytes.data();
   size_t size = bytes.size();
@@ -198,14 +198,13 @@ bool TerminalConsole::Send(const std::string& bytes, bool leaving) {
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (WaitUntilWritable(leaving, giveUp)) continue;
-      if (leaving) return false;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitUntilWritable(leaving, giveUp)) {
+      continue;
     }
-    failedReads_ = kReadsBeforeLost;  // the next look at the input ends the run
-    return false;
+    // Lost, or given up while leaving: the way out goes on without it.
+    if (!leaving) Leave(ExitStatus::kFailure);
+    return;
   }
-  return true;
 }
 
 bool TerminalConsole::WaitUntilWritable(bool leaving, Clock::time_point giveUp) {

@@ -52,8 +52,8 @@ class TerminalConsole : public Console {
 
  private:
   using Clock = std::chrono::steady_clock;
-  static constexpr int kReadsBeforeLost =
-      3;  // failed reads in a row that mean the terminal is gone
+  // Failed reads in a row that mean the terminal is gone.
+  static constexpr int kReadsBeforeLost = 3;
 
   // Drawing (terminal_console.cpp).
   std::vector<TextLine> Notice() const;
@@ -61,9 +61,10 @@ class TerminalConsole : public Console {
   bool UpdateSize();
   void Show(bool full);
   void Flush(const std::string& frame);
-  // Writes all of `bytes` to the terminal; false when it is lost (or, when
-  // `leaving`, took nothing for a while).
-  bool Send(const std::string& bytes, bool leaving);
+  // Writes all of `bytes` to the terminal. A lost terminal ends the run as a
+  // failure; when `leaving`, one that is lost or takes nothing for a while is
+  // left as it is.
+  void Send(const std::string& bytes, bool leaving);
   // Waits until the terminal can take output; false on an error or hang-up
   // (or, when leaving, at `giveUp`).
   bool WaitUntilWritable(bool leaving, Clock::time_point giveUp);

@@ -1,0 +1,53 @@
+// The terminal console on pseudo-terminals of the test's own, in a child
+// process (the console takes stdin and stdout): keys from one terminal, the
+// frames to another, so that the output can fail while keys still come.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "screen/consoles.h"
+#include "screen/video_memory.h"
+
+namespace dm {
+namespace {
+
+// A new pseudo-terminal with its terminal side on fd; the master side, or -1.
+int PtyOn(int fd) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return -1;
+  const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+  if (terminal < 0 || dup2(terminal, fd) < 0) return -1;
+  close(terminal);
+  return master;
+}
+
+// The display hangs up after the first frame, and a key is waiting when the
+// next frame fails: the run ends as a lost terminal, status 1, before the key
+// is taken. Returns (status 0) only when the console runs on.
+void DrawAfterTheDisplayHungUp() {
+  setenv("TERM", "xterm-256color", 1);
+  const int keyboard = PtyOn(STDIN_FILENO);
+  const int display = PtyOn(STDOUT_FILENO);
+  if (keyboard < 0 || display < 0) std::_Exit(3);
+  std::string error;
+  const auto console = OpenTerminalConsole(error);
+  if (!console) std::_Exit(4);
+  VideoMemory video;
+  console->Present(video);
+  close(display);
+  if (write(keyboard, "x", 1) != 1) std::_Exit(5);
+  video.at(1, 1) = MakeCell('A', 0x1E);
+  console->Present(video);
+  console->PollKey();
+  std::_Exit(0);
+}
+
+TEST(TerminalConsoleDeathTest, AFrameThatCannotBeWrittenEndsTheRunThoughKeysStillCome) {
+  EXPECT_EXIT(DrawAfterTheDisplayHungUp(), ::testing::ExitedWithCode(1), "");
+}
+
+}  // namespace
+}  // namespace dm
