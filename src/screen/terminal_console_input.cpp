@@ -95,7 +95,7 @@ void TerminalConsole::HandleSignals() {
         Suspend();
         redraw = true;
         break;
-      default:  // SIGINT, SIGTERM, SIGHUP
+      default:  // every other one ends the run: SIGINT, SIGTERM, SIGHUP, ...
         Leave(SignalExitCode(sig));
     }
   }
