@@ -148,8 +148,10 @@ TerminalModes ModesOfTerminal(bool utf8, int rows, bool mouse, bool colors) {
     m.enter += "\x1b[?1000h\x1b[?1006h";
     m.leave += "\x1b[?1006l\x1b[?1000l";
   }
-  // Without an alternate screen the drawing stays; the shell goes on below it.
-  m.leave += rmcup.empty() ? WithParams(Capability("cup"), rows > 0 ? rows - 1 : 0, 0) : rmcup;
+  // Without an alternate screen the drawing stays; the shell goes on below
+  // it, on a row of its own (the line feed scrolls the last row up).
+  m.leave += rmcup.empty() ? WithParams(Capability("cup"), rows > 0 ? rows - 1 : 0, 0) + "\r\n"
+                           : rmcup;
   return m;
 }
 
