@@ -351,5 +351,19 @@ TEST_F(TerminalKindsTest, WithoutAnAlternateScreenTheShellGoesOnBelowTheDrawing)
   }
 }
 
+TEST_F(TerminalKindsTest, CtrlZAndCtrlCAreKeysThatContinueAPageStop) {
+  Terminal t;
+  Start(t, {"818"});
+  Expect(t, " 254 - NOT ASSIGNED");
+  t.Send("\x1a");  // Ctrl+Z: the next page, not a stop
+  Expect(t, " 255 - NORTH HOLLYWOOD");
+  EXPECT_FALSE(t.Stopped());
+  t.Send(keys::kCtrlC);
+  Expect(t, " 324 - GRANADA HILLS");
+  EXPECT_TRUE(t.Running());
+  t.Signal(SIGTERM);
+  EXPECT_EQ(t.WaitExit(), 128 + SIGTERM);
+}
+
 }  // namespace
 }  // namespace dm::e2e
