@@ -207,7 +207,7 @@ bool FrameEncoder::CanInsert() const {
 // The corner cell (row, col) written one cell early, then the cell before it
 // inserted in front: that pushes it into the last column without a wrap.
 void FrameEncoder::PutCornerByInsert(std::string& out, const VideoMemory& video, int row, int col) {
-  const auto corner = static_cast<size_t>(row * kColumns + col);
+  const size_t corner = CellIndex(row, col);
   const uint16_t before = video.cells[corner - 1];
   MoveTo(out, state_, row, col - 1);
   PutCell(out, state_, video.cells[corner], row, col - 1);
@@ -342,10 +342,8 @@ std::string FrameEncoder::Frame(const VideoMemory& video, int rows, int cursorRo
                           width == facts_.termCols;
   bool cornerDue = false;
   if (skipCorner && width >= 2 && CanInsert()) {
-    const auto corner = static_cast<size_t>((height - 1) * kColumns + width - 1);
-    const int32_t shown = sent_[corner];
-    const uint16_t cell = video.cells[corner];
-    cornerDue = shown != cell && !(shown >= 0 && LooksSame(static_cast<uint16_t>(shown), cell));
+    const size_t corner = CellIndex(height - 1, width - 1);
+    cornerDue = !Shows(corner, video.cells[corner]);
   }
   const int tail = BlankTail(video, height, width);
   bool tailTried = false;
