@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/city_file.h"
 #include "data/data_search.h"
 #include "data/prefix_file.h"
 #include "data_check.h"
@@ -129,10 +130,10 @@ int Check(const std::string& dataDir) {
   }
   // A prefix of a blank record reads as not assigned.
   size_t assigned = 0;
-  for (size_t i = 0; i < 5600; i++) assigned += images.prefixFile[i] != 0;
-  return Print(dataDir + ": sound, " + std::to_string(images.cityFile.size() / 16) +
-               " city records, " + std::to_string(assigned - notes.size()) +
-               " prefixes assigned\n");
+  for (int32_t i = 0; i < dm::kSettingsPosition - 1; i++) assigned += images.prefixFile[i] != 0;
+  return Print(dataDir + ": sound, " +
+               std::to_string(images.cityFile.size() / dm::kCityRecordSize) + " city records, " +
+               std::to_string(assigned - notes.size()) + " prefixes assigned\n");
 }
 
 int Init(std::string dir) {
