@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of a group, only those missing.
 #   scripts/deps.sh run           what building and running dialmap need
-#   scripts/deps.sh test          that and what the tests, fuzzing, benchmarks
+#   scripts/deps.sh test          that and what the tests (python3 reads the
+#                                 machine formats back), fuzzing, benchmarks
 #                                 and the Debian package need
 #   scripts/deps.sh --check GROUP exits 1 when a package of GROUP is missing
 set -euo pipefail
 
 run_packages=(cmake ninja-build g++ libncurses-dev)
 test_packages=(clang pkg-config libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev
-               dpkg-dev file groff-base)
+               dpkg-dev file groff-base python3)
 
 check=0
 if [ "${1:-}" = "--check" ]; then
