@@ -41,8 +41,8 @@ void ReadCities(const std::string& path, std::array<std::string, kMaxCities + 1>
     if (!name.empty()) {
       auto [it, fresh] = byName.emplace(CityName(name), n);
       if (!fresh) {
-        errors.push_back(where + CityName(name) + " is already city " +
-                         std::to_string(it->second) + ", and a search finds only the first");
+        errors.push_back(where + CityName(name) + " is already city " + std::to_string(it->second) +
+                         ", and a search finds only the first");
         continue;
       }
     }
@@ -64,9 +64,9 @@ void ReadSettings(const std::string& path, std::string& table, std::vector<std::
   for (int which = 0; which < 4; which++) {
     const std::string& field = rows[0].fields[static_cast<size_t>(which)];
     const int value = ParseNumber(field);
-    std::string problem = value < 0 ? std::string(kSettingNames[which]) + " \"" + field +
-                                          "\" is not a number"
-                                    : SettingProblem(which, value);
+    std::string problem =
+        value < 0 ? std::string(kSettingNames[which]) + " \"" + field + "\" is not a number"
+                  : SettingProblem(which, value);
     if (!problem.empty()) {
       errors.push_back(path + ":" + std::to_string(rows[0].line) + ": " + problem);
       continue;
@@ -186,7 +186,8 @@ bool DumpToText(const DataImages& images, std::vector<std::pair<std::string, std
       const int city =
           static_cast<unsigned char>(table[static_cast<size_t>(PrefixPosition(area, prefix) - 1)]);
       if (city == 0) continue;
-      prefixes += AreaCodeText(area) + "," + std::to_string(prefix) + "," + std::to_string(city) + "\n";
+      prefixes +=
+          AreaCodeText(area) + "," + std::to_string(prefix) + "," + std::to_string(city) + "\n";
     }
   }
 

@@ -49,7 +49,7 @@ int OpenLocked(const std::string& name, int access, int share, int16_t& errorCod
     errorCode = kInvalidAccess;
     return -1;
   }
-  const int flags = accessCode == kAccessRead ? O_RDONLY
+  const int flags = accessCode == kAccessRead    ? O_RDONLY
                     : accessCode == kAccessWrite ? O_WRONLY
                                                  : O_RDWR;
   // O_NONBLOCK so that a FIFO of that name cannot hang the open. It stays
@@ -83,7 +83,8 @@ int OpenLocked(const std::string& name, int access, int share, int16_t& errorCod
       // the file is still usable: such an open goes on unlocked.
       const bool noLocking = err == ENOLCK || err == EINVAL || err == ENOSYS || err == EOPNOTSUPP;
       if (!noLocking) {
-        errorCode = (err == EAGAIN || err == EACCES) ? int16_t{kSharingViolation} : DosErrorFromErrno(err);
+        errorCode =
+            (err == EAGAIN || err == EACCES) ? int16_t{kSharingViolation} : DosErrorFromErrno(err);
         close(fd);
         return -1;
       }
@@ -202,7 +203,8 @@ void DosRead(int16_t handle, std::string& buffer, int16_t& bytesRead, int16_t& e
   errorCode = done == buffer.size() ? kFileOk : kShortTransfer;
 }
 
-void DosWrite(int16_t handle, const std::string& buffer, int16_t& bytesWritten, int16_t& errorCode) {
+void DosWrite(int16_t handle, const std::string& buffer, int16_t& bytesWritten,
+              int16_t& errorCode) {
   if (buffer.empty()) return;
   OpenFile* f = Lookup(handle);
   if (f == nullptr || f->access == kAccessRead) {

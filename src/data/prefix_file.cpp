@@ -19,7 +19,8 @@ bool LoadSettings(int16_t& highlightColor, int16_t& foregroundColor, int16_t& ba
     // The line above reads as if nothing were there: say what is.
     const std::string kind = NotAFileKind(name);
     if (!kind.empty()) {
-      failureMessage += std::string("\ndialmap: ") + name + " here is " + kind + ", not a data file";
+      failureMessage +=
+          std::string("\ndialmap: ") + name + " here is " + kind + ", not a data file";
     }
     return false;
   }

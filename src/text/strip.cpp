@@ -61,6 +61,8 @@ std::string WithoutTrailingSpaces(const std::string& text) {
   return end == std::string::npos ? "" : text.substr(0, end + 1);
 }
 
-bool IsAllSpaces(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+bool IsAllSpaces(const std::string& text) {
+  return text.find_first_not_of(' ') == std::string::npos;
+}
 
 }  // namespace dm
