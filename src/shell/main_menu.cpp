@@ -1,7 +1,6 @@
 // The boxed main menu on the shaded screen, and the dispatch of its choices.
 #include "shell/main_menu.h"
 
-#include <cmath>
 #include <optional>
 #include <string>
 
@@ -28,7 +27,14 @@ constexpr int kBoxColumn = 18;
 constexpr int kBoxWidth = 45;
 
 // screenLines / 2 - 6, halves to the even neighbour: 6, 16, 19 for 25, 43, 50.
-int BoxTop(int lines) { return static_cast<int>(std::nearbyint(lines / 2.0 - 6.0)); }
+// In integers: the one call of libm would keep that library loaded at every
+// start (docs/performance.md).
+int BoxTop(int lines) {
+  const int twice = lines - 12;
+  int top = twice / 2;
+  if (twice % 2 != 0 && top % 2 != 0) top += twice > 0 ? 1 : -1;
+  return top;
+}
 
 void DrawMenu(int lines) {
   const Settings& s = settings();
