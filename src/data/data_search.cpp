@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "data/prefix_file.h"
 
@@ -25,11 +24,44 @@ std::string InstalledDataDirectory() {
   std::string exe(4096, '\0');
   const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size());
   if (n <= 0 || static_cast<size_t>(n) >= exe.size()) return "";
-  exe.resize(static_cast<size_t>(n));
+  exe.resize(exe.rfind('/', static_cast<size_t>(n) - 1) + 1);
   // The relative path from the installed bin/ to share/dialmap, so that an
   // installation moved as a whole (DESTDIR, --prefix at install) still finds it.
-  const std::filesystem::path bin = std::filesystem::path(exe).parent_path();
-  return (bin / DIALMAP_DATA_FROM_BIN).lexically_normal().string();
+  return LexicallyNormal(exe + DIALMAP_DATA_FROM_BIN);
+}
+
+// Not std::filesystem: its path class alone links the C++ library's locale
+// and stream machinery into the program, a megabyte and some 3000
+// relocations paid at every start (docs/performance.md).
+std::string LexicallyNormal(const std::string& path) {
+  if (path.empty()) return path;
+  const bool absolute = path[0] == '/';
+  std::vector<std::string> names;
+  bool endsInSlash = false;  // what the last name processed leaves behind it
+  size_t start = 0;
+  while (start < path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string name = path.substr(start, end - start);
+    start = end + 1;
+    if (name.empty()) continue;
+    if (name == ".") {
+      endsInSlash = true;
+    } else if (name != "..") {
+      names.push_back(name);
+      endsInSlash = end < path.size();
+    } else if (!names.empty() && names.back() != "..") {
+      names.pop_back();
+      endsInSlash = true;
+    } else if (!absolute) {
+      names.push_back(name);  // a leading ".." of a relative path stays, with no slash after it
+      endsInSlash = false;
+    }
+  }
+  std::string normal = absolute ? "/" : "";
+  for (size_t i = 0; i < names.size(); i++) normal += (i > 0 ? "/" : "") + names[i];
+  if (names.empty()) return absolute ? normal : ".";
+  return endsInSlash ? normal + "/" : normal;
 }
 
 std::string UserDataDirectory(const GetEnv& getEnv) {

@@ -16,6 +16,9 @@ using GetEnv = std::function<const char*(const char*)>;
 // The installation's share/dialmap, beside the running program's bin/;
 // empty when the program's own path cannot be read.
 std::string InstalledDataDirectory();
+// `path` with each "." and each "name/.." left out and repeated slashes made
+// one, as std::filesystem::path::lexically_normal gives it.
+std::string LexicallyNormal(const std::string& path);
 // The user's own data directory: $XDG_DATA_HOME/dialmap (when set to an
 // absolute path), else $HOME/.local/share/dialmap; empty without either.
 std::string UserDataDirectory(const GetEnv& getEnv);

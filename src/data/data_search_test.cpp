@@ -68,6 +68,17 @@ TEST(DataSearchTest, TheFirstDirectoryThatHoldsThePrefixFile) {
   EXPECT_EQ(FindDataDirectory({".", "c"}), ".");
 }
 
+TEST(DataSearchTest, PathsAreFoldedAsTheStandardLibraryFoldsThem) {
+  for (const char* path :
+       {"", "/", ".", "..", "./", "../", "a", "a/", "a/.", "a/..", "a/../", "a/b/..",
+        "a/b/../..", "a/../..", "../a", "../../a/b", "a/../../b", "./a/./b/.", "a//b///c",
+        "/..", "/../a", "/a/../..", "/a/b/../../../c", "/opt/dm/bin/../share/dialmap",
+        "/opt/dm/bin/../../usr/share/dialmap", "a/b/c/../../d/", "a/./", ".../a/..."}) {
+    EXPECT_EQ(LexicallyNormal(path), std::filesystem::path(path).lexically_normal().string())
+        << path;
+  }
+}
+
 TEST(DataSearchTest, TheInstalledDirectoryIsNamedWithoutDotDot) {
   const std::string installed = InstalledDataDirectory();
   EXPECT_EQ(installed.find(".."), std::string::npos) << installed;
