@@ -90,10 +90,16 @@ std::string DrawMaps(const std::vector<std::string>& words, MapForm form, int hi
 }
 
 int RunMaps(const std::vector<std::string>& arguments, bool plainAsked, int highlightColor) {
-  std::setlocale(LC_ALL, "");
-  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  const MapForm form = ChooseMapForm(plainAsked, isatty(STDOUT_FILENO) != 0,
-                                     std::getenv("NO_COLOR"), std::getenv("TERM"), utf8);
+  const bool stdoutIsTerminal = isatty(STDOUT_FILENO) != 0;
+  // Into a pipe or a file, or with --plain, the picture is plain whatever the
+  // locale says: it is loaded (some 70 system calls) only where it can matter.
+  bool utf8 = false;
+  if (stdoutIsTerminal && !plainAsked) {
+    std::setlocale(LC_CTYPE, "");  // the codeset is all it asks
+    utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  }
+  const MapForm form = ChooseMapForm(plainAsked, stdoutIsTerminal, std::getenv("NO_COLOR"),
+                                     std::getenv("TERM"), utf8);
   std::vector<std::string> words;
   for (const std::string& argument : arguments) words.push_back(MapWord(argument));
   bool allDrawn = true;
