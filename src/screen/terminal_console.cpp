@@ -244,7 +244,9 @@ void TerminalConsole::Shutdown() {
 }
 
 std::unique_ptr<Console> OpenTerminalConsole(std::string& error, const TerminalOptions& options) {
-  std::setlocale(LC_ALL, "");
+  // The character type alone (UTF-8 or not, the width of a glyph): the other
+  // categories, loaded as well by LC_ALL, would cost a tenth of a millisecond.
+  std::setlocale(LC_CTYPE, "");
   auto console = std::make_unique<TerminalConsole>();
   if (!console->Open(options, error)) return nullptr;
   return console;
