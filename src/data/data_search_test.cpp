@@ -69,11 +69,34 @@ TEST(DataSearchTest, TheFirstDirectoryThatHoldsThePrefixFile) {
 }
 
 TEST(DataSearchTest, PathsAreFoldedAsTheStandardLibraryFoldsThem) {
-  for (const char* path :
-       {"", "/", ".", "..", "./", "../", "a", "a/", "a/.", "a/..", "a/../", "a/b/..",
-        "a/b/../..", "a/../..", "../a", "../../a/b", "a/../../b", "./a/./b/.", "a//b///c",
-        "/..", "/../a", "/a/../..", "/a/b/../../../c", "/opt/dm/bin/../share/dialmap",
-        "/opt/dm/bin/../../usr/share/dialmap", "a/b/c/../../d/", "a/./", ".../a/..."}) {
+  for (const char* path : {"",
+                           "/",
+                           ".",
+                           "..",
+                           "./",
+                           "../",
+                           "a",
+                           "a/",
+                           "a/.",
+                           "a/..",
+                           "a/../",
+                           "a/b/..",
+                           "a/b/../..",
+                           "a/../..",
+                           "../a",
+                           "../../a/b",
+                           "a/../../b",
+                           "./a/./b/.",
+                           "a//b///c",
+                           "/..",
+                           "/../a",
+                           "/a/../..",
+                           "/a/b/../../../c",
+                           "/opt/dm/bin/../share/dialmap",
+                           "/opt/dm/bin/../../usr/share/dialmap",
+                           "a/b/c/../../d/",
+                           "a/./",
+                           ".../a/..."}) {
     EXPECT_EQ(LexicallyNormal(path), std::filesystem::path(path).lexically_normal().string())
         << path;
   }
