@@ -77,7 +77,17 @@ bool EnterDataDirectory(const dm::Options& options) {
                  LookedIn(dirs).c_str());
     return false;
   }
-  if (*found != "." && chdir(found->c_str()) != 0) {
+  if (*found == ".") return true;
+  // The start-up check would tell only that the city file must be "in the
+  // same directory": say which directory the search took.
+  if (access((*found + "/" + dm::kCityFileName).c_str(), F_OK) != 0) {
+    std::fprintf(stderr,
+                 "%s\ndialmap: %s holds dialmap.dat but no dmcity.dat; both are taken from the "
+                 "one directory\n",
+                 dm::kCityFileMissing, found->c_str());
+    return false;
+  }
+  if (chdir(found->c_str()) != 0) {
     std::fprintf(stderr, "dialmap: %s: %s\n", found->c_str(), std::strerror(errno));
     return false;
   }

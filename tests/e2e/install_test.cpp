@@ -170,6 +170,38 @@ TEST_F(InstallTest, GivenDirectoriesAreLookedInAlone) {
   }
 }
 
+TEST_F(InstallTest, ADirectoryOfTheSearchWithoutTheCityFileIsNamed) {
+  // The start-up message alone would send the user to look beside a program
+  // file; the directory the search took the prefix file from is named too.
+  PlaceData(Dir("half"), "HALF");
+  fs::remove(Dir("half/dmcity.dat"));
+  const std::string told = "The file DMCITY.DAT must be in the same directory as DM31.EXE!\n"
+                           "dialmap: " + Dir("half") +
+                           " holds dialmap.dat but no dmcity.dat; both are taken from the one"
+                           " directory\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {{"--data", Dir("half"), "818"}, {}, 1},
+      {{"818"}, {"DIALMAP_DATA=" + Dir("half")}, 1},
+      {{"--format=tsv", "--data", Dir("half"), "818"}, {}, 2},
+      {{"--map", "818", "--data", Dir("half")}, {}, 1},
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunPlain(c.args, Dir("empty"), std::nullopt, Installed("bin/dialmap"), Env(c.env));
+    EXPECT_EQ(r.status, c.status) << c.args[0];
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, told) << c.args[0];
+  }
+  // In the current directory the start-up message stands alone, as it always has.
+  RunResult here = RunPlain({"818"}, Dir("half"), std::nullopt, Installed("bin/dialmap"), Env());
+  EXPECT_EQ(here.status, 1);
+  EXPECT_EQ(here.err, "The file DMCITY.DAT must be in the same directory as DM31.EXE!\n");
+}
+
 TEST_F(InstallTest, WithNoDataAnywhereTheStartUpMessageIsFollowedByWhereItLooked) {
   fs::remove_all(Installed("share/dialmap"));
   fs::create_directory(Dir("cityonly"));
