@@ -175,10 +175,12 @@ TEST_F(InstallTest, ADirectoryOfTheSearchWithoutTheCityFileIsNamed) {
   // file; the directory the search took the prefix file from is named too.
   PlaceData(Dir("half"), "HALF");
   fs::remove(Dir("half/dmcity.dat"));
-  const std::string told = "The file DMCITY.DAT must be in the same directory as DM31.EXE!\n"
-                           "dialmap: " + Dir("half") +
-                           " holds dialmap.dat but no dmcity.dat; both are taken from the one"
-                           " directory\n";
+  const std::string told =
+      "The file DMCITY.DAT must be in the same directory as DM31.EXE!\n"
+      "dialmap: " +
+      Dir("half") +
+      " holds dialmap.dat but no dmcity.dat; both are taken from the one"
+      " directory\n";
   struct Case {
     std::vector<std::string> args;
     std::vector<std::string> env;
@@ -191,7 +193,8 @@ TEST_F(InstallTest, ADirectoryOfTheSearchWithoutTheCityFileIsNamed) {
       {{"--map", "818", "--data", Dir("half")}, {}, 1},
   };
   for (const Case& c : cases) {
-    RunResult r = RunPlain(c.args, Dir("empty"), std::nullopt, Installed("bin/dialmap"), Env(c.env));
+    RunResult r =
+        RunPlain(c.args, Dir("empty"), std::nullopt, Installed("bin/dialmap"), Env(c.env));
     EXPECT_EQ(r.status, c.status) << c.args[0];
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, told) << c.args[0];
