@@ -47,8 +47,17 @@ std::string BlankRecordNote(const std::string& where, int city) {
          " has a blank record, so the prefix reads as not assigned";
 }
 
-std::vector<std::string> CheckImages(const DataImages& images, std::vector<std::string>* notes) {
+std::string OtherAreaNote(const std::string& where, int city, const std::string& name,
+                          int areaCode) {
+  return where + "city " + std::to_string(city) + " (" + name + ") is numbered for area code " +
+         std::to_string(CityAreaCode(static_cast<int16_t>(city))) + ", not " +
+         std::to_string(areaCode) + "; the prefix reads as " + name;
+}
+
+std::vector<std::string> CheckImages(const DataImages& images, std::vector<std::string>* notes,
+                                     size_t* assigned) {
   std::vector<std::string> problems;
+  if (assigned != nullptr) *assigned = 0;
   const std::string p = std::string(kPrefixFileName) + ": ";
   const std::string c = std::string(kCityFileName) + ": ";
   const std::string& table = images.prefixFile;
@@ -107,10 +116,12 @@ std::vector<std::string> CheckImages(const DataImages& images, std::vector<std::
       } else if (CityName(field(city)).empty()) {
         // The editor's un-assigning: a reply of spaces selects the first blank record.
         if (notes != nullptr) notes->push_back(BlankRecordNote(at, city));
-      } else if (CityAreaCode(static_cast<int16_t>(city)) != std::stoi(code)) {
-        problems.push_back(where + " (" + CityName(field(city)) + ") is numbered for area code " +
-                           std::to_string(CityAreaCode(static_cast<int16_t>(city))) + ", not " +
-                           code);
+      } else {
+        if (assigned != nullptr) ++*assigned;
+        // The prefix editor takes any city of the city file for any area code.
+        if (CityAreaCode(static_cast<int16_t>(city)) != std::stoi(code) && notes != nullptr) {
+          notes->push_back(OtherAreaNote(at, city, CityName(field(city)), std::stoi(code)));
+        }
       }
     }
     // The byte after prefix 999 of each block belongs to no prefix.

@@ -34,7 +34,8 @@ constexpr const char* kUsage =
     "       is refused (nothing is written) unless --force is given.\n"
     "check  reports everything in DATADIR's data files that breaks their formats\n"
     "       or the numbering of the cities; a prefix pointing at a blank city\n"
-    "       record (not assigned, as the editor leaves it) is a note.\n"
+    "       record (not assigned) or at a city of another area code, as the\n"
+    "       editor may leave them, is a note.\n"
     "init   copies the installed sample data files into DIR (default\n"
     "       $XDG_DATA_HOME/dialmap, i.e. ~/.local/share/dialmap), where dialmap\n"
     "       finds them; it makes DIR and never writes over a file there.\n"
@@ -120,7 +121,8 @@ int Check(const std::string& dataDir) {
     return 1;
   }
   std::vector<std::string> notes;
-  std::vector<std::string> problems = dm::tool::CheckImages(images, &notes);
+  size_t assigned = 0;
+  std::vector<std::string> problems = dm::tool::CheckImages(images, &notes, &assigned);
   if (PrintNotes(notes) != 0) return 1;
   if (!problems.empty()) {
     PrintAll(problems);
@@ -128,12 +130,9 @@ int Check(const std::string& dataDir) {
                  problems.size() == 1 ? "" : "s", dataDir.c_str());
     return 1;
   }
-  // A prefix of a blank record reads as not assigned.
-  size_t assigned = 0;
-  for (int32_t i = 0; i < dm::kSettingsPosition - 1; i++) assigned += images.prefixFile[i] != 0;
   return Print(dataDir + ": sound, " +
                std::to_string(images.cityFile.size() / dm::kCityRecordSize) + " city records, " +
-               std::to_string(assigned - notes.size()) + " prefixes assigned\n");
+               std::to_string(assigned) + " prefixes assigned\n");
 }
 
 int Init(std::string dir) {

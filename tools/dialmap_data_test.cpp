@@ -232,8 +232,6 @@ TEST(DataTool, BadTextIsToldByFileAndLineAndNothingIsWritten) {
        "csv/prefixes.csv:5: 818-202: city \"200\" is not 1..199"},
       {"prefixes.csv", "818,202,4\n", false,
        "csv/prefixes.csv:5: 818-202: city 4 has no name in cities.csv"},
-      {"prefixes.csv", "818,202,27\n", false,
-       "csv/prefixes.csv:5: 818-202: city 27 (SANTA MONICA) is numbered for area code 310"},
       {"prefixes.csv", "818,555,2\n", false,
        "csv/prefixes.csv:5: 818-555 is given twice (first on line 2)"},
       {"prefixes.csv", "818,202\n", false,
@@ -295,9 +293,6 @@ TEST(DataTool, CheckReportsEachBrokenRule) {
        [](std::string& p, std::string&) { AssignPrefix(p, 1, 201, 230); }},
       {"dialmap.dat: 818-999 (position 799): city 20 lies past the end of dmcity.dat (3 records)",
        [](std::string& p, std::string&) { AssignPrefix(p, 1, 999, 20); }},
-      {"dialmap.dat: 213-201 (position 801): city 1 (BURBANK) is numbered for area code 818, not "
-       "213",
-       [](std::string& p, std::string&) { AssignPrefix(p, 2, 201, 1); }},
       {"dialmap.dat: position 800 belongs to no prefix and should be 0, not 7",
        [](std::string& p, std::string&) { p[799] = 7; }},
       {"dmcity.dat: record 3: GLENDALE is also record 2, so a search never finds this one",
@@ -370,6 +365,35 @@ TEST(DataTool, APrefixOfABlankRecordIsANoteNotAProblem) {
   Result unlisted = RunTool("build csv out");
   EXPECT_EQ(unlisted.status, 1);
   EXPECT_NE(unlisted.output.find("818-202: city 4 has no name in cities.csv"), std::string::npos);
+}
+
+// The editor assigns any city of the city file to any prefix, one of
+// another area code's range included: the files it leaves are sound, dump
+// and build back to the same bytes, and each such prefix is a note.
+TEST(DataTool, APrefixOfACityOfAnotherAreaCodeIsANoteNotAProblem) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path() + "/data");
+  std::string prefixes = MakePrefixFile();
+  AssignPrefix(prefixes, 1, 555, 1);
+  AssignPrefix(prefixes, 2, 201, 1);  // BURBANK, numbered for 818, in 213
+  dir.Write("data/dialmap.dat", prefixes);
+  dir.Write("data/dmcity.dat", MakeCityFile({"BURBANK", "GLENDALE", ""}));
+  Result check = RunTool("check data");
+  EXPECT_EQ(check.status, 0) << check.output;
+  for (const char* told :
+       {"note: dialmap.dat: 213-201 (position 801): city 1 (BURBANK) is numbered for area code "
+        "818, not 213; the prefix reads as BURBANK\n",
+        "data: sound, 3 city records, 2 prefixes assigned\n"}) {
+    EXPECT_NE(check.output.find(told), std::string::npos) << told << "\ngot: " << check.output;
+  }
+  ASSERT_EQ(RunTool("dump data text").status, 0);
+  Result build = RunTool("build text again");
+  ASSERT_EQ(build.status, 0) << build.output;
+  EXPECT_NE(build.output.find("note: text/prefixes.csv:3: 213-201: city 1 (BURBANK) is numbered "
+                              "for area code 818, not 213"),
+            std::string::npos)
+      << build.output;
+  EXPECT_EQ(dir.Read("again/dialmap.dat"), prefixes);
 }
 
 // A full file system while a temporary is written: the tool refuses, and

@@ -110,11 +110,10 @@ void ReadPrefixes(const std::string& path, const std::array<std::string, kMaxCit
     // reads as not assigned, whatever its number's area code.
     if (blank) {
       if (notes != nullptr) notes->push_back(BlankRecordNote(where + number + ": ", city));
-    } else if (CityAreaCode(static_cast<int16_t>(city)) != area) {
-      errors.push_back(where + number + ": city " + std::to_string(city) + " (" +
-                       CityName(names[static_cast<size_t>(city)]) + ") is numbered for area code " +
-                       std::to_string(CityAreaCode(static_cast<int16_t>(city))));
-      continue;
+    } else if (CityAreaCode(static_cast<int16_t>(city)) != area && notes != nullptr) {
+      // As the prefix editor may leave it: the text of its files builds again.
+      notes->push_back(OtherAreaNote(where + number + ": ", city,
+                                     CityName(names[static_cast<size_t>(city)]), area));
     }
     const int32_t position = PrefixPosition(index, prefix);
     auto [it, fresh] = lineOf.emplace(position, row.line);

@@ -150,8 +150,8 @@ TerminalModes ModesOfTerminal(bool utf8, int rows, bool mouse, bool colors) {
   }
   // Without an alternate screen the drawing stays; the shell goes on below
   // it, on a row of its own (the line feed scrolls the last row up).
-  m.leave += rmcup.empty() ? WithParams(Capability("cup"), rows > 0 ? rows - 1 : 0, 0) + "\r\n"
-                           : rmcup;
+  m.leave +=
+      rmcup.empty() ? WithParams(Capability("cup"), rows > 0 ? rows - 1 : 0, 0) + "\r\n" : rmcup;
   return m;
 }
 

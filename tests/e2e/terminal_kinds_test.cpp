@@ -334,13 +334,12 @@ TEST_F(TerminalKindsTest, WithoutAnAlternateScreenTheShellGoesOnBelowTheDrawing)
   // vt100 and the Linux console have no alternate screen: the drawing stays,
   // and the shell's next line must start on a row of its own, not over the
   // last row of the menu or the final prompt.
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"555"},
-                                               std::vector<std::string>{}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"555"}, std::vector<std::string>{}}) {
     Terminal t;
     Start(t, args, {"TERM=vt100"});
-    ASSERT_TRUE(t.WaitFor([&] {
-      return t.Contains(args.empty() ? kMenuLast : kPrompt);
-    })) << t.Screen();
+    ASSERT_TRUE(t.WaitFor([&] { return t.Contains(args.empty() ? kMenuLast : kPrompt); }))
+        << t.Screen();
     t.Send(args.empty() ? "9" : " ");
     ASSERT_EQ(t.WaitExit(), 0);
     int row = 0, col = 0;
