@@ -78,6 +78,24 @@ int PcColor(const VTermColor& c) {
 
 std::string DialmapPath() { return DIALMAP_BINARY_DIR "/dialmap"; }
 
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 DataDir::DataDir() {
   std::string tmpl = (fs::temp_directory_path() / "dialmap-e2e-XXXXXX").string();
   if (mkdtemp(tmpl.data()) == nullptr) std::abort();
@@ -93,14 +111,11 @@ DataDir::~DataDir() {
 }
 
 std::string DataDir::Read(const std::string& name) const {
-  std::ifstream in(fs::path(path_) / name, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return ReadFile(fs::path(path_) / name);
 }
 
 void DataDir::Write(const std::string& name, const std::string& bytes) const {
-  std::ofstream(fs::path(path_) / name, std::ios::binary | std::ios::trunc) << bytes;
+  WriteFile(fs::path(path_) / name, bytes);
 }
 
 RunResult RunPlain(const std::vector<std::string>& args, const std::string& dir,

@@ -36,6 +36,13 @@ inline constexpr std::string_view kUp = "\x1b[A", kDown = "\x1b[B", kRight = "\x
 // build/dialmap.
 std::string DialmapPath();
 
+// The bytes of the file at path ("" when it cannot be read), and a write of
+// all of them in its place.
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+// text split at its line breaks, without them.
+std::vector<std::string> Lines(const std::string& text);
+
 // A fresh temporary directory holding copies of the sample data files
 // (build/sample); removed with everything in it at the end.
 class DataDir {

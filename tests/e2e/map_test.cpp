@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -104,13 +103,6 @@ TEST_F(MapTest, NoColorGivesThePlainFormOnATerminal) {
   EXPECT_EQ(t.CellAt(3, 6).fg, kDefault);
   EXPECT_EQ(t.CellAt(3, 6).bg, kDefault);
   EXPECT_EQ(Text(t, 20), "L LOCAL 2   2 ZONE2 1   T TOLL 1   D LD 1   . NOT ASSIGNED 794");
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 TEST_F(MapTest, ThroughAPipeWithErrorLinesAndOtherQueries) {

@@ -2,7 +2,6 @@
 // a pipe, a closed pipe, and the interactive mode refused.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,13 +9,6 @@
 
 namespace dm::e2e {
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 TEST(PlainTest, BatchAnswerIsPlainText) {
   DataDir data;
@@ -78,7 +70,8 @@ TEST(PlainTest, BlankLinesSurviveThePageStops) {
   while (first < lines.size() && lines[first].rfind("W1 ", 0) != 0) first++;
   ASSERT_EQ(lines.size(), first + 39) << r.out;
   for (int i = 0; i < 20; i++) {
-    EXPECT_EQ(lines[first + 2 * i], "W" + std::to_string(i + 1) + " - ERROR: Mixing numbers and letters");
+    EXPECT_EQ(lines[first + 2 * i],
+              "W" + std::to_string(i + 1) + " - ERROR: Mixing numbers and letters");
     if (i < 19) {
       EXPECT_EQ(lines[first + 2 * i + 1], "") << "after W" << i + 1;
     }
