@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,7 @@ namespace {
 using dm::testing::AssignPrefix;
 using dm::testing::MakeCityFile;
 using dm::testing::MakePrefixFile;
+using dm::testing::ReadFile;
 using dm::testing::TempDir;
 
 struct Result {
@@ -52,13 +51,6 @@ void WriteText(const TempDir& dir, const std::string& cities, const std::string&
   dir.Write("csv/cities.csv", cities);
   dir.Write("csv/prefixes.csv", prefixes);
   dir.Write("csv/settings.csv", settings);
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 TEST(DataTool, HelpAndUsage) {

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,10 +17,7 @@ namespace dm {
 namespace {
 
 std::string ReadBuilt(const std::string& name) {
-  std::ifstream in(std::string(DIALMAP_BINARY_DIR) + "/sample/" + name, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return testing::ReadFile(std::string(DIALMAP_BINARY_DIR) + "/sample/" + name);
 }
 
 class SampleData : public ::testing::Test {

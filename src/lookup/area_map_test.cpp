@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -183,19 +181,12 @@ TEST_F(AreaMapTest, ClassCountsAreTheListingsEntriesOfThatClass) {
   ExpectCountsAsTheListing("213", pager);
 }
 
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 TEST_F(AreaMapTest, ClassCountsAreTheListingsOnTheSampleData) {
   const std::string sample = std::string(DIALMAP_BINARY_DIR) + "/sample/";
-  const std::string prefixes = ReadWhole(sample + "dialmap.dat");
+  const std::string prefixes = testing::ReadFile(sample + "dialmap.dat");
   if (prefixes.empty()) GTEST_SKIP() << "no sample data built";
   dir.Write("dialmap.dat", prefixes);
-  dir.Write("dmcity.dat", ReadWhole(sample + "dmcity.dat"));
+  dir.Write("dmcity.dat", testing::ReadFile(sample + "dmcity.dat"));
   for (const char* area : {"818", "213", "714", "619", "805", "602", "310"}) {
     ExpectCountsAsTheListing(area, pager);
   }

@@ -33,8 +33,10 @@ void TempDir::Write(const std::string& name, const std::string& bytes) const {
   out << bytes;
 }
 
-std::string TempDir::Read(const std::string& name) const {
-  std::ifstream in(path_ + "/" + name, std::ios::binary);
+std::string TempDir::Read(const std::string& name) const { return ReadFile(path_ + "/" + name); }
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
@@ -50,7 +52,8 @@ std::string MakePrefixFile(int highlight, int foreground, int background, int li
 }
 
 void AssignPrefix(std::string& prefixFile, int areaIndex, int prefix, int cityNumber) {
-  prefixFile[static_cast<size_t>(800 * (areaIndex - 1) + prefix - 201)] = static_cast<char>(cityNumber);
+  prefixFile[static_cast<size_t>(800 * (areaIndex - 1) + prefix - 201)] =
+      static_cast<char>(cityNumber);
 }
 
 void ExpectDataFilesClosed() {

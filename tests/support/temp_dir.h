@@ -23,6 +23,9 @@ class TempDir {
   std::string previous_;
 };
 
+// The bytes of the file at path; "" when it cannot be read.
+std::string ReadFile(const std::string& path);
+
 // A prefix file of 5604 bytes, all prefixes unassigned, with these settings.
 std::string MakePrefixFile(int highlight = 14, int foreground = 7, int background = 1,
                            int lines = 25);
