@@ -152,7 +152,9 @@ int main(int argc, char** argv) {
   if (choice.kind == dm::ConsoleChoice::Kind::kTerminal) {
     console = dm::OpenTerminalConsole(error, choice.terminal);
     if (!console) {
-      std::fprintf(stderr, "dialmap: %s\n", error.c_str());
+      // Queries need no screen: say how to have them answered anyway.
+      std::fprintf(stderr, "dialmap: %s\n%s", error.c_str(),
+                   facts.menu ? "" : "dialmap --plain prints the answers as text.\n");
       return ExitCode(ExitStatus::kUsage);
     }
   } else {

@@ -123,6 +123,23 @@ TEST_F(TerminalKindsTest, ADumbTerminalGetsPlainAnswersAndNoMenu) {
   }
 }
 
+TEST_F(TerminalKindsTest, AnUnknownTerminalTypeTellsABatchRunOfPlain) {
+  // A type the terminfo database lacks (a newer terminal on an older host):
+  // the queries can still be answered as text, and the refusal says how.
+  Terminal t;
+  const std::string stty = t.SttyState();
+  Start(t, {"818-555-1234"}, {"TERM=no-such-terminal-type"});
+  EXPECT_EQ(t.WaitExit(), 2);
+  EXPECT_EQ(t.Output(),
+            "dialmap: the terminal type \"no-such-terminal-type\" is unknown; set TERM to your "
+            "terminal's type\r\ndialmap --plain prints the answers as text.\r\n");
+  EXPECT_EQ(t.SttyState(), stty);
+  Terminal menu;
+  Start(menu, {}, {"TERM=no-such-terminal-type"});
+  EXPECT_EQ(menu.WaitExit(), 2);
+  EXPECT_EQ(menu.Output().find("--plain"), std::string::npos) << menu.Output();
+}
+
 TEST_F(TerminalKindsTest, PlainWithoutAQueryIsAUsageError) {
   Terminal t;
   Start(t, {"--plain"});
