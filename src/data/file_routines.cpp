@@ -134,14 +134,16 @@ std::string NotAFileKind(const std::string& name) {
   return "not a regular file";
 }
 
-int16_t FileExists(const std::string& name) {
+int16_t FileExists(const std::string& name) { return ReadRefusal(name) == kFileOk ? -1 : 0; }
+
+int16_t ReadRefusal(const std::string& name) {
   const std::string n = SystemName(name);
-  if (n.empty()) return 0;
+  if (n.empty()) return kFileNotFound;
   int16_t errorCode = 0;
   int fd = OpenLocked(n, kAccessRead, kShareDenyNone, errorCode);
-  if (fd < 0) return 0;
+  if (fd < 0) return errorCode;
   close(fd);
-  return -1;
+  return kFileOk;
 }
 
 void DosOpen(const std::string& name, int access, int share, int16_t& handle, int16_t& errorCode) {

@@ -43,6 +43,10 @@ void DosClose(int16_t handle);
 // "a named pipe (FIFO)", "a character device", ...), else "".
 std::string NotAFileKind(const std::string& name);
 
+// Why FileExists is false for name: kFileNotFound when nothing is there,
+// else the error code of the refused open (access denied, a lock held).
+int16_t ReadRefusal(const std::string& name);
+
 // The error code that stands for a system errno value (anything unknown: 31).
 int16_t DosErrorFromErrno(int err);
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "data/file_errors.h"
 #include "data/file_routines.h"
 
 namespace dm {
@@ -21,6 +22,9 @@ bool LoadSettings(int16_t& highlightColor, int16_t& foregroundColor, int16_t& ba
     if (!kind.empty()) {
       failureMessage +=
           std::string("\ndialmap: ") + name + " here is " + kind + ", not a data file";
+    } else if (const int16_t why = ReadRefusal(name); why != kFileNotFound) {
+      failureMessage += std::string("\ndialmap: ") + name + " is here but cannot be read (" +
+                        FileErrorWords(why, FailureWording::kReport) + ")";
     }
     return false;
   }

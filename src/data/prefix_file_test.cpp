@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -63,7 +65,8 @@ TEST(PrefixFile, LoadsTheFourSettingsBytesUnchecked) {
 
 TEST(PrefixFile, FailureMessages) {
   const std::string cityMissing = "The file DMCITY.DAT must be in the same directory as DM31.EXE!";
-  const std::string prefixMissing = "The file DIALMAP.DAT must be in the same directory as DM31.EXE!";
+  const std::string prefixMissing =
+      "The file DIALMAP.DAT must be in the same directory as DM31.EXE!";
   struct Case {
     bool city, prefix, prefixIsDirectory, cityIsFifo;
     std::string message;
@@ -88,6 +91,51 @@ TEST(PrefixFile, FailureMessages) {
     EXPECT_EQ(r.h, -9);  // nothing filled in
     EXPECT_EQ(r.l, -9);
   }
+}
+
+// LoadSettings in a child process that runs as an ordinary user (root
+// reads any file); the message it gives, or "loaded".
+std::string LoadAsAUser() {
+  int out[2];
+  if (pipe(out) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(out[0]);
+    std::string message = "cannot drop root";
+    if (geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0)) {
+      Loaded r = Load();
+      message = r.ok ? "loaded" : r.message;
+    }
+    const ssize_t n = write(out[1], message.data(), message.size());
+    _exit(n == static_cast<ssize_t>(message.size()) ? 0 : 1);
+  }
+  close(out[1]);
+  std::string message;
+  char buffer[256];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) message.append(buffer, n);
+  close(out[0]);
+  if (child > 0) waitpid(child, nullptr, 0);
+  return message;
+}
+
+TEST(PrefixFile, AFileThatIsThereButCannotBeReadIsToldSo) {
+  TempDir dir;
+  dir.Write(kCityFileName, MakeCityFile({"BURBANK"}));
+  dir.Write(kPrefixFileName, MakePrefixFile());
+  chmod(dir.path().c_str(), 0755);
+  chmod(kCityFileName, 0644);
+  chmod(kPrefixFileName, 0644);
+  ASSERT_EQ(LoadAsAUser(), "loaded");
+  // The start-up line stays; the next one says the file is there after all.
+  chmod(kCityFileName, 0200);
+  EXPECT_EQ(LoadAsAUser(),
+            "The file DMCITY.DAT must be in the same directory as DM31.EXE!\n"
+            "dialmap: dmcity.dat is here but cannot be read (access denied)");
+  chmod(kCityFileName, 0644);
+  chmod(kPrefixFileName, 0);
+  EXPECT_EQ(LoadAsAUser(),
+            "The file DIALMAP.DAT must be in the same directory as DM31.EXE!\n"
+            "dialmap: dialmap.dat is here but cannot be read (access denied)");
 }
 
 TEST(PrefixFile, AFileHeldByAWriterCannotBeRead) {
