@@ -10,7 +10,7 @@
 #include "maint/prefix_write.h"
 #include "screen/cell_writer.h"
 #include "screen/flow_printer.h"
-#include "screen/keyboard.h"
+#include "screen/line_input.h"
 #include "screen/program_state.h"
 #include "text/strip.h"
 

@@ -1,4 +1,4 @@
-// Key reading and the line-input field.
+// Key reading: without waiting, or waiting for a key (or a click).
 #pragma once
 
 #include <optional>
@@ -20,9 +20,5 @@ std::string WaitForKey();
 // As WaitForKey, for the screens that take clicks: a click is an answer too,
 // given as "" with `click` set (otherwise `click` is left empty).
 std::string WaitForKeyOrClick(std::optional<Click>& click);
-// Prompt through FlowPrint (kFlowStay), then an echoed field in the highlight
-// attribute. Enter returns the typed text, Esc the empty text. The field ends
-// at the last cell of the screen; Enter on the last row scrolls the screen up.
-std::string LineInput(const std::string& prompt);
 
 }  // namespace dm

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "screen/cell_writer.h"
+#include "screen/line_input.h"
 #include "screen/mouse.h"
 #include "screen/program_state.h"
 #include "support/screen_fixture.h"

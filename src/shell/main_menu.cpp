@@ -16,6 +16,7 @@
 #include "screen/flow_printer.h"
 #include "screen/keyboard.h"
 #include "screen/keys.h"
+#include "screen/line_input.h"
 #include "screen/program_state.h"
 #include "shell/session_rows.h"
 #include "shell/startup.h"

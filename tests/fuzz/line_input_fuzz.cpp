@@ -16,7 +16,7 @@
 
 #include "fuzz_console.h"
 #include "fuzz_support.h"
-#include "screen/keyboard.h"
+#include "screen/line_input.h"
 #include "screen/program_state.h"
 
 namespace {
