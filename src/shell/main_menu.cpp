@@ -19,7 +19,7 @@
 #include "screen/line_input.h"
 #include "screen/program_state.h"
 #include "shell/session_rows.h"
-#include "shell/startup.h"
+#include "shell/title.h"
 
 namespace dm {
 namespace {

@@ -15,6 +15,7 @@
 #include "screen/screen_state.h"
 #include "shell/main_menu.h"
 #include "shell/session_rows.h"
+#include "shell/title.h"
 #include "text/strip.h"
 #include "text/tokenizer.h"
 

@@ -5,10 +5,6 @@
 
 namespace dm {
 
-inline constexpr const char* kTitle = "DIALMAP v3.1";
-// The credit line of the batch banner and the menu (at most 27 characters).
-inline constexpr const char* kCreditLine = "Prefix directory for L.A.";
-
 // True when the tail selects the menu: empty or spaces only.
 bool IsMenuTail(const std::string& commandTail);
 // Runs the program on a command tail with the console already set up.

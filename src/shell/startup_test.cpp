@@ -6,6 +6,7 @@
 #include "screen/program_state.h"
 #include "shell/command_tail.h"
 #include "shell/shell_fixture_test.h"
+#include "shell/title.h"
 #include "support/scripted_console.h"
 #include "support/temp_dir.h"
 
