@@ -25,8 +25,15 @@ _dialmap_cities() {
 }
 
 _dialmap() {
-  local cur=${COMP_WORDS[COMP_CWORD]} prev=""
+  local cur=${COMP_WORDS[COMP_CWORD]} prev="" i
   ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
+  # After -- every word is a query, even one that begins with --.
+  for ((i = 1; i < COMP_CWORD; i++)); do
+    if [[ ${COMP_WORDS[i]} == -- ]]; then
+      _dialmap_city_words "$cur"
+      return 0
+    fi
+  done
   # With = among the word breaks, --format=ts arrives as --format, =, ts.
   if [[ $cur == = ]]; then
     cur=""
@@ -56,12 +63,17 @@ _dialmap() {
     [[ ${#COMPREPLY[@]} == 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null
     return 0
   fi
-  # A query, or the word of --find or --map: a city, its case ignored.
-  local upper=${cur^^} name
+  # A query, or the word of --find or --map.
+  _dialmap_city_words "$cur"
+  return 0
+}
+
+# Puts the city names that begin with $1 (its case ignored) in COMPREPLY.
+_dialmap_city_words() {
+  local upper=${1^^} name
   while IFS= read -r name; do
     [[ $name == "$upper"* ]] && COMPREPLY+=("$name")
   done < <(_dialmap_cities)
-  return 0
 }
 
 complete -F _dialmap dialmap

@@ -47,6 +47,11 @@ expect "SANTA_" "$santa" "$(complete_words dialmap 818 SANTA_)"
 expect "santa_ in small letters" "$santa" "$(complete_words dialmap santa_)"
 expect "--find SANTA_M" "SANTA_MARIA"$'\n'"SANTA_MONICA" "$(complete_words dialmap --find SANTA_M)"
 
+# After -- every word is a query: no option is offered, cities still are.
+expect "-- --h" "" "$(complete_words dialmap -- --h)"
+expect "-- --format c" "$(complete_words dialmap c)" "$(complete_words dialmap -- --format c)"
+expect "-- SANTA_M" "SANTA_MARIA"$'\n'"SANTA_MONICA" "$(complete_words dialmap -- SANTA_M)"
+
 # The cities come from the data the program finds: none here, --data's there.
 cd "$tmp/empty" || exit 1
 expect "no data, no names" "" "$(complete_words dialmap SANTA_)"
