@@ -5,7 +5,9 @@
 // keep the console and flow cursors on the screen, write no row past the last
 // one in use, leave both files exactly as they were and nothing open. The
 // area-code listing of a plain area code and the city list are also read
-// back from the pages shown: every entry in order, with its text and colour.
+// back from the pages shown: every entry in order, with its text and colour;
+// so is a city's prefix listing: every prefix of its area code that the
+// prefix file gives the city's record, in order.
 //
 // Input: byte 0 the kinds of the two files (bits 0-1 city file, 2-3 prefix
 // file: 0 missing, 1 a regular file, 2 a directory, 3 a FIFO), bits 4-5 the rows
@@ -18,17 +20,17 @@
 #include <string>
 #include <vector>
 
-#include "data/file_routines.h"
 #include "data/city_file.h"
+#include "data/file_routines.h"
 #include "data/prefix_file.h"
 #include "data/reference_tables.h"
 #include "fuzz_console.h"
 #include "fuzz_support.h"
 #include "lookup/area_listing.h"
 #include "lookup/city_prefix_listing.h"
+#include "lookup/classify.h"
 #include "lookup/number_lookup.h"
 #include "maint/city_list.h"
-#include "lookup/classify.h"
 #include "screen/cell_writer.h"
 #include "screen/program_state.h"
 
@@ -60,12 +62,14 @@ void CheckAreaListing(const std::vector<dm::VideoMemory>& pages, int rows, int a
   for (const dm::VideoMemory& page : pages) {
     for (int r = 1; r <= rows && p <= 999; r++) {
       for (int col : kEntryColumns) {
-        if (p > 999 || !CellsAre(page, r, col, dm::IntToText(static_cast<int16_t>(p)) + " - ", -1)) continue;
+        if (p > 999 || !CellsAre(page, r, col, dm::IntToText(static_cast<int16_t>(p)) + " - ", -1))
+          continue;
         const size_t at = static_cast<size_t>(dm::PrefixPosition(area, p) - 1);
         const int n = at < prefix.size() ? static_cast<unsigned char>(prefix[at]) : 0;
         const std::string field = ExpectedCityField(city, n);
         const bool assigned = !dm::WithoutTrailingSpaces(field).empty();
-        const int attr = dm::MakeAttr(assigned ? s.highlightColor : s.foregroundColor, s.backgroundColor);
+        const int attr =
+            dm::MakeAttr(assigned ? s.highlightColor : s.foregroundColor, s.backgroundColor);
         Check(CellsAre(page, r, col, dm::IntToText(static_cast<int16_t>(p)) + " - ", attr));
         Check(CellsAre(page, r, col + 7, assigned ? dm::UpperAZ(field) : "NOT ASSIGNED", attr));
         p++;
@@ -84,7 +88,36 @@ void CheckCityList(const std::vector<dm::VideoMemory>& pages, int rows, const st
   for (int j = 0; j < dm::kMaxCities; j++) {
     const dm::VideoMemory& page = pages[static_cast<size_t>(j / perPage)];
     const int k = j % perPage;
-    Check(CellsAre(page, k / 3 + 1, kEntryColumns[k % 3], dm::UpperAZ(ExpectedCityField(city, j + 1)), attr));
+    Check(CellsAre(page, k / 3 + 1, kEntryColumns[k % 3],
+                   dm::UpperAZ(ExpectedCityField(city, j + 1)), attr));
+  }
+}
+
+// The city-prefix listing of `name`, read back: when a record bears the name
+// (the first such), each prefix of that city's area code whose byte is the
+// record's number shows, in order, in the foreground colour.
+void CheckCityPrefixes(const std::vector<dm::VideoMemory>& pages, int rows, const std::string& name,
+                       const std::string& prefix, const std::string& city) {
+  const std::string wanted = dm::UpperAZ(dm::WithoutOuterSpaces(name));
+  if (wanted.empty()) return;
+  int n = 1;
+  while (n <= dm::kMaxCities && dm::CityName(ExpectedCityField(city, n)) != wanted) n++;
+  if (n > dm::kMaxCities) return;
+  const int area = dm::AreaCodeIndex(dm::CityAreaCode(static_cast<int16_t>(n)));
+  const int attr = dm::MakeAttr(dm::settings().foregroundColor, dm::settings().backgroundColor);
+  size_t page = 0;
+  int row = 1, col = 1;
+  for (int p = 201; p <= 999; p++) {
+    const size_t at = static_cast<size_t>(dm::PrefixPosition(area, p) - 1);
+    if (at >= prefix.size() || static_cast<unsigned char>(prefix[at]) != n) continue;
+    // The next place on the pages, in reading order, that shows this prefix.
+    const std::string text = dm::IntToText(static_cast<int16_t>(p));
+    while (page < pages.size() && !CellsAre(pages[page], row, col, text, attr)) {
+      if (++col > dm::kColumns) col = 1, row++;
+      if (row > rows) row = 1, page++;
+    }
+    Check(page < pages.size());
+    col += static_cast<int>(text.size());
   }
 }
 
@@ -104,7 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string rest(reinterpret_cast<const char*>(data + 10 + textLength),
                          size - 10 - textLength);
 
-  const dm::fuzz::DataFiles files = dm::fuzz::PlaceDataFiles(data[0], prefixLength, cityLength, rest);
+  const dm::fuzz::DataFiles files =
+      dm::fuzz::PlaceDataFiles(data[0], prefixLength, cityLength, rest);
   const std::string& prefix = files.prefix;
   const std::string& city = files.city;
   const Kind prefixKind = files.prefixKind;
@@ -121,7 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dm::settings().screenLines = static_cast<int16_t>(rows);
   dm::program().video.rows = rows;
   console.SetRows(rows);
-  for (int i = rows * dm::kColumns; i < dm::kCellCount; i++) dm::program().video.cells[i] = kUntouched;
+  for (int i = rows * dm::kColumns; i < dm::kCellCount; i++)
+    dm::program().video.cells[i] = kUntouched;
 
   console.watched = &dm::program().video;
   static const char* const kCodes[7] = {"818", "213", "714", "619", "805", "602", "310"};
@@ -144,6 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   console.pages.push_back(dm::program().video);  // the last page, which no key ends
   const bool readable = cityKind == Kind::kRegular && prefixKind == Kind::kRegular;
   if (plainArea && readable) CheckAreaListing(console.pages, rows, area, prefix, city);
+  if (report == 2 && readable) CheckCityPrefixes(console.pages, rows, text, prefix, city);
   if (report == 3 && cityKind == Kind::kRegular) CheckCityList(console.pages, rows, city);
 
   const dm::Program& p = dm::program();
