@@ -19,21 +19,33 @@
 
 namespace dm {
 
-void WriteAll(int fd, const std::string& text) {
+WriteOutcome WriteFully(int fd, std::string_view text) {
   size_t done = 0;
   while (done < text.size()) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
     if (n > 0) {
       done += static_cast<size_t>(n);
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && errno == EPIPE) {
-      EndProgram(ExitStatus::kOk);
+      return WriteOutcome::kClosed;
     } else {
       const char* why = n < 0 ? std::strerror(errno) : "nothing written";
       std::fprintf(stderr, "dialmap: cannot write the output: %s\n", why);
-      EndProgram(ExitStatus::kFailure);
+      return WriteOutcome::kFailed;
     }
+  }
+  return WriteOutcome::kWritten;
+}
+
+void WriteAll(int fd, const std::string& text) {
+  switch (WriteFully(fd, text)) {
+    case WriteOutcome::kWritten:
+      return;
+    case WriteOutcome::kClosed:
+      EndProgram(ExitStatus::kOk);
+    case WriteOutcome::kFailed:
+      EndProgram(ExitStatus::kFailure);
   }
 }
 

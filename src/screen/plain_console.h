@@ -1,8 +1,9 @@
-// The plain console's page format, for its tests, and its writer, for other
+// The plain console's page format, for its tests, and its writers, for other
 // plain output. The console itself is made by OpenPlainConsole (consoles.h).
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "screen/video_memory.h"
 
@@ -15,8 +16,12 @@ namespace dm {
 // above the flow cursor's `cursorRow` are added to `heldBlankRows` and go out
 // only when text follows (so only the end of the whole output loses them).
 std::string PlainPage(const VideoMemory& video, int cursorRow, int& heldBlankRows);
-// Writes all of `text` on fd. A closed pipe (| head) ends the program quietly
-// as a success; any other failure would lose output, so it ends as a failure.
+enum class WriteOutcome { kWritten, kClosed, kFailed };
+// Writes all of `text` on fd (SIGPIPE ignored). kClosed when the reader has
+// gone (| head); kFailed for any other failure, told on standard error.
+WriteOutcome WriteFully(int fd, std::string_view text);
+// WriteFully, then a closed pipe ends the program quietly as a success; any
+// other failure would lose output, so it ends as a failure.
 void WriteAll(int fd, const std::string& text);
 
 }  // namespace dm

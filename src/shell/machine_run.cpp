@@ -6,15 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 
 #include "data/prefix_file.h"
 #include "lookup/answers.h"
 #include "lookup/city_search.h"
 #include "screen/cp437.h"
+#include "screen/plain_console.h"
 #include "shell/command_tail.h"
 #include "shell/records.h"
 #include "text/tokenizer.h"
@@ -38,20 +37,10 @@ class Output {
     return buffer_.size() < kFlushSize || Flush();
   }
   bool Flush() {
-    size_t done = 0;
-    while (!failed() && done < buffer_.size()) {
-      const ssize_t n = write(fd_, buffer_.data() + done, buffer_.size() - done);
-      if (n > 0) {
-        done += static_cast<size_t>(n);
-      } else if (n < 0 && errno == EINTR) {
-        continue;
-      } else if (n < 0 && errno == EPIPE) {
-        closed_ = true;
-      } else {
-        const char* why = n < 0 ? std::strerror(errno) : "nothing written";
-        std::fprintf(stderr, "dialmap: cannot write the output: %s\n", why);
-        broken_ = true;
-      }
+    if (!failed()) {
+      const WriteOutcome outcome = WriteFully(fd_, buffer_);
+      closed_ = outcome == WriteOutcome::kClosed;
+      broken_ = outcome == WriteOutcome::kFailed;
     }
     buffer_.clear();
     return !failed();
