@@ -2,11 +2,12 @@
 // does, and closes it before it matches.
 #include "lookup/city_search.h"
 
-#include <algorithm>
 #include <array>
 
 #include "data/city_file.h"
 #include "lookup/read_files.h"
+#include "text/tokenizer.h"
+#include "text/upper_case.h"
 
 namespace dm {
 
@@ -22,8 +23,7 @@ bool SearchCities(const std::string& text, std::vector<CityEntry>& found, std::s
     fields = ReadAllCityFields(cities.city());
   }
 
-  std::string wanted = UpperAZ(text);
-  std::replace(wanted.begin(), wanted.end(), '_', ' ');
+  const std::string wanted = UnderscoresAsSpaces(UpperAZ(text));
   for (size_t i = 0; i < fields.size(); i++) {
     const std::string name = CityName(fields[i]);
     if (name.empty() || name.find(wanted) == std::string::npos) continue;

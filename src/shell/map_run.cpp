@@ -16,6 +16,7 @@
 #include "screen/plain_console.h"
 #include "screen/terminal_caps.h"
 #include "shell/command_tail.h"
+#include "text/tokenizer.h"
 
 namespace dm {
 namespace {
@@ -64,11 +65,7 @@ MapForm ChooseMapForm(bool plainAsked, bool stdoutIsTerminal, const char* noColo
 }
 
 std::string MapWord(const std::string& argument) {
-  std::string word = CommandTail({argument});
-  for (char& c : word) {
-    if (c == '_') c = ' ';
-  }
-  return word;
+  return UnderscoresAsSpaces(CommandTail({argument}));
 }
 
 std::string DrawMaps(const std::vector<std::string>& words, MapForm form, int highlightColor,

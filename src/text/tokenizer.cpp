@@ -39,7 +39,7 @@ int ParseCommandLine(std::string& text, WordList& words) {
       continue;
     }
     if (word > kMaxWords) continue;  // counted, not stored
-    words[static_cast<size_t>(word - 1)] += (c == '_') ? ' ' : c;
+    words[static_cast<size_t>(word - 1)] += SpaceForUnderscore(c);
   }
   return word;
 }

@@ -12,6 +12,14 @@ constexpr int kMaxWords = 200;
 // Words numbered 1..200 are elements 0..199; the first empty one ends the list.
 using WordList = std::array<std::string, kMaxWords>;
 
+// "_" stands for a space inside a word: c, or a space for "_".
+constexpr char SpaceForUnderscore(char c) { return c == '_' ? ' ' : c; }
+// word with each "_" read as a space, as the tokenizer reads its words.
+inline std::string UnderscoresAsSpaces(std::string word) {
+  for (char& c : word) c = SpaceForUnderscore(c);
+  return word;
+}
+
 // Fills words from text (squeezed and trimmed in place). Words past the 200th
 // are not stored; the return value is the number of words the text held.
 int ParseCommandLine(std::string& text, WordList& words);
