@@ -43,21 +43,24 @@ void End(const AnswerSink& sink) {
   if (sink.end) sink.end();
 }
 
-// The lines of one number word of kind 1..4.
-void AnswerNumber(const std::string& word, int kind, const AnswerSink& sink) {
+// The lines of one number word: a prefix or a number, without or with its
+// area code.
+void AnswerNumber(const std::string& word, QueryKind kind, const AnswerSink& sink) {
+  const bool withArea = kind == QueryKind::kAreaPrefix || kind == QueryKind::kAreaNumber;
   Answer base;
   base.query = word;
-  base.kind = kind == 1 || kind == 3 ? AnswerKind::kPrefix : AnswerKind::kNumber;
-  base.shown = kind <= 2 ? word : word.substr(4);
+  base.kind = kind == QueryKind::kPrefix || kind == QueryKind::kAreaPrefix ? AnswerKind::kPrefix
+                                                                           : AnswerKind::kNumber;
+  base.shown = withArea ? word.substr(4) : word;
   int16_t p = 0;
   int16_t firstArea = 1, lastArea = 7;
-  if (kind == 1 || kind == 2) {
-    p = TextToInt(kind == 1 ? word : word.substr(0, 3));
-    if (kind == 2) base.line = word.substr(4);
+  if (!withArea) {
+    p = TextToInt(kind == QueryKind::kPrefix ? word : word.substr(0, 3));
+    if (kind == QueryKind::kNumber) base.line = word.substr(4);
   } else {
     firstArea = lastArea = AreaCodeIndex(TextToInt(word.substr(0, 3)));
-    p = TextToInt(kind == 3 ? word.substr(4) : word.substr(4, 3));
-    if (kind == 4) base.line = word.substr(8);
+    p = TextToInt(kind == QueryKind::kAreaPrefix ? word.substr(4) : word.substr(4, 3));
+    if (kind == QueryKind::kAreaNumber) base.line = word.substr(8);
   }
 
   ReadFiles files(ReadFiles::kBothFiles);
@@ -75,12 +78,16 @@ void AnswerNumber(const std::string& word, int kind, const AnswerSink& sink) {
 }
 
 void AnswerNumberWord(const std::string& word, const AnswerSink& sink) {
-  const std::string kind = ClassifyQuery(word);
-  if (kind == "5")
+  const std::string classified = ClassifyQuery(word);
+  const QueryKind kind = KindOf(classified);
+  if (kind == QueryKind::kAreaCode) {
     return sink.answer(ErrorAnswer(word, " This is an area code, not a phone number!"));
-  if (kind == "6") return sink.answer(ErrorAnswer(word, " This is a city, not a phone number!"));
-  if (kind.size() > 1) return sink.answer(ErrorAnswer(word, kind));
-  AnswerNumber(word, TextToInt(kind), sink);
+  }
+  if (kind == QueryKind::kCity) {
+    return sink.answer(ErrorAnswer(word, " This is a city, not a phone number!"));
+  }
+  if (kind == QueryKind::kNone) return sink.answer(ErrorAnswer(word, classified));
+  AnswerNumber(word, kind, sink);
 }
 
 }  // namespace
@@ -142,20 +149,21 @@ void AnswerCity(const std::string& cityText, const AnswerSink& sink) {
 }
 
 void AnswerQuery(const std::string& word, const AnswerSink& sink) {
-  const std::string kind = ClassifyQuery(word);
-  switch (TextToInt(kind)) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
+  const std::string classified = ClassifyQuery(word);
+  switch (KindOf(classified)) {
+    case QueryKind::kPrefix:
+    case QueryKind::kNumber:
+    case QueryKind::kAreaPrefix:
+    case QueryKind::kAreaNumber:
       return AnswerNumbers(word, sink);
-    case 5:
+    case QueryKind::kAreaCode:
       return AnswerAreaCode(word, sink);
-    case 6:
+    case QueryKind::kCity:
       return AnswerCity(word, sink);
-    default:
-      return sink.answer(ErrorAnswer(word, kind));
+    case QueryKind::kNone:
+      break;
   }
+  sink.answer(ErrorAnswer(word, classified));
 }
 
 }  // namespace dm

@@ -57,9 +57,9 @@ bool CityMap(const std::string& word, MapPicture& picture, MapFailure& failure) 
 }  // namespace
 
 bool MapOfWord(const std::string& word, MapPicture& picture, MapFailure& failure) {
-  const int16_t kind = TextToInt(ClassifyQuery(word));
-  if (kind == 5) return AreaMap(word, picture, failure);
-  if (kind == 6) return CityMap(word, picture, failure);
+  const QueryKind kind = KindOf(ClassifyQuery(word));
+  if (kind == QueryKind::kAreaCode) return AreaMap(word, picture, failure);
+  if (kind == QueryKind::kCity) return CityMap(word, picture, failure);
   failure = {word, "Not a valid area code!"};
   return false;
 }

@@ -57,6 +57,11 @@ std::string ClassifyQuery(const std::string& query) {
   return "Unrecognized format";
 }
 
+QueryKind KindOf(const std::string& classified) {
+  if (classified.size() != 1 || classified[0] < '1' || classified[0] > '6') return QueryKind::kNone;
+  return static_cast<QueryKind>(classified[0] - '0');
+}
+
 int16_t HasDigit(const std::string& text) {
   for (char c : text) {
     if (IsDigit(c)) return 1;

@@ -9,6 +9,19 @@ namespace dm {
 
 // A kind code "1".."6" or one of the five error texts.
 std::string ClassifyQuery(const std::string& query);
+
+// The query kinds, numbered as ClassifyQuery's codes.
+enum class QueryKind {
+  kNone = 0,        // an error text: no query
+  kPrefix = 1,      // PPP
+  kNumber = 2,      // PPP-NNNN
+  kAreaPrefix = 3,  // AAA-PPP
+  kAreaNumber = 4,  // AAA-PPP-NNNN
+  kAreaCode = 5,    // AAA
+  kCity = 6,        // a city's name
+};
+// The kind a ClassifyQuery result names; kNone for an error text.
+QueryKind KindOf(const std::string& classified);
 // 1 if the text has a digit 0-9 / a letter A-Z a-z, else 0.
 int16_t HasDigit(const std::string& text);
 int16_t HasLetter(const std::string& text);

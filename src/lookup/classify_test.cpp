@@ -120,5 +120,20 @@ TEST(IntToText, Table) {
   EXPECT_EQ(IntToText(32767), " 32767");
 }
 
+TEST(ClassifyTest, KindOfNamesEachCodeAndNoErrorText) {
+  const struct {
+    const char* query;
+    QueryKind kind;
+  } cases[] = {
+      {"555", QueryKind::kPrefix},          {"555-1234", QueryKind::kNumber},
+      {"818-555", QueryKind::kAreaPrefix},  {"818-555-1234", QueryKind::kAreaNumber},
+      {"818", QueryKind::kAreaCode},        {"BURBANK", QueryKind::kCity},
+      {"LOS ANGELES 5", QueryKind::kCity},  {"100", QueryKind::kNone},
+      {"A1", QueryKind::kNone},             {"999-555", QueryKind::kNone},
+      {"55", QueryKind::kNone},
+  };
+  for (const auto& c : cases) EXPECT_EQ(KindOf(ClassifyQuery(c.query)), c.kind) << c.query;
+}
+
 }  // namespace
 }  // namespace dm

@@ -23,26 +23,23 @@ namespace dm {
 namespace {
 
 void AnswerWord(const std::string& word) {
-  std::string result = ClassifyQuery(word);
-  switch (TextToInt(result)) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-      LookupNumber(word);
-      break;
-    case 5:
-      ListAreaCode(word);
-      break;
-    case 6: {
+  const std::string classified = ClassifyQuery(word);
+  switch (KindOf(classified)) {
+    case QueryKind::kPrefix:
+    case QueryKind::kNumber:
+    case QueryKind::kAreaPrefix:
+    case QueryKind::kAreaNumber:
+      return LookupNumber(word);
+    case QueryKind::kAreaCode:
+      return ListAreaCode(word);
+    case QueryKind::kCity: {
       std::string city = word;
-      ListCityPrefixes(city);
-      break;
+      return ListCityPrefixes(city);
     }
-    default:
-      PrintErrorLine(word, result);
+    case QueryKind::kNone:
       break;
   }
+  PrintErrorLine(word, classified);
 }
 
 }  // namespace
