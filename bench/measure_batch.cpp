@@ -184,12 +184,15 @@ void MeasureMap(const Options& options) {
   Emit({"map: dialmap --map 818 > pipe (median of " + std::to_string(reps) + ")",
         Ms(m) + " = " + Fixed(m / l, 2) + "x dialmap 818 > pipe", "<= 1.5x dialmap 818",
         YesNo(m <= 1.5 * l)});
-  // The picture reads the files as the listing does: the same calls on them.
-  const auto mapFiles = TracedCounts(dialmap, map, data.path(), true);
-  const auto listingFiles = TracedCounts(dialmap, listing, data.path(), true);
+  // The picture reads the files as the listing does: the same positioned
+  // reads. The listing also closes the files at each page stop and opens
+  // them again after it; the picture, one write, has no page stop.
+  auto mapFiles = TracedCounts(dialmap, map, data.path(), true);
+  auto listingFiles = TracedCounts(dialmap, listing, data.path(), true);
   Emit({"map: system calls on the data files", Describe(mapFiles),
-        "as dialmap 818 (" + std::to_string(Total(listingFiles)) + ")",
-        YesNo(mapFiles == listingFiles)});
+        "the reads of dialmap 818 (" + std::to_string(listingFiles["pread64"]) + " pread64 of " +
+            std::to_string(Total(listingFiles)) + ")",
+        YesNo(mapFiles["pread64"] == listingFiles["pread64"])});
 }
 
 }  // namespace dm::bench

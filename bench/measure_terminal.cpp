@@ -68,18 +68,22 @@ void Idle(const std::string& what, int pid, int seconds) {
         YesNo(cpu >= 0 && share < 0.5)});
 }
 
+// At 25 rows and on the common 24-row terminal, whose session runs one row short.
 void MeasureIdle(const Options& options, const std::string& dir) {
-  {
-    Terminal t;
-    if (!Start(t, {}, dir) || !t.WaitFor([&] { return MenuShown(t); })) return;
-    t.Settle();
-    Idle("idle: CPU at the menu", t.pid(), options.idleSeconds);
-  }
-  {
-    Terminal t;
-    if (!Start(t, {"818"}, dir) || !t.WaitForText(kPrompt)) return;
-    t.Settle();
-    Idle("idle: CPU at the pager", t.pid(), options.idleSeconds);
+  for (const int rows : {25, 24}) {
+    const std::string how = rows == 25 ? "" : " at 80 x 24";
+    {
+      Terminal t(rows, 80);
+      if (!Start(t, {}, dir) || !t.WaitFor([&] { return MenuShown(t); })) return;
+      t.Settle();
+      Idle("idle: CPU at the menu" + how, t.pid(), options.idleSeconds);
+    }
+    {
+      Terminal t(rows, 80);
+      if (!Start(t, {"818"}, dir) || !t.WaitForText(kPrompt)) return;
+      t.Settle();
+      Idle("idle: CPU at the pager" + how, t.pid(), options.idleSeconds);
+    }
   }
 }
 

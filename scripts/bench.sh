@@ -4,6 +4,8 @@
 # (lookups, listings and the --map picture through a pipe, the pty frames,
 # idle CPU, start-up, memory). Nothing in the tests depends on it.
 #   BUILD_DIR   where to build (build-release)
+#   BUILD_TYPE  the CMake build type (Release); RelWithDebInfo is the
+#               default preset's, for which the start-up targets are stated
 #   REPS        timed runs of each batch command (300)
 #   STATIC=1    measure the statically linked program (-DDIALMAP_STATIC=ON)
 #   any arguments go to dialmap_measure (e.g. --only batch, --idle 2)
@@ -11,6 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${BUILD_DIR:-build-release}
+build_type=${BUILD_TYPE:-Release}
 reps=${REPS:-300}
 static=OFF
 [ "${STATIC:-0}" = 1 ] && static=ON
@@ -21,7 +24,7 @@ done
 
 # No -Werror here: GCC 12 at -O3 warns falsely (-Wrestrict) inside
 # libstdc++ string concatenation; the test script keeps warnings fatal.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDIALMAP_WERROR=OFF \
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DDIALMAP_WERROR=OFF \
   -DDIALMAP_STATIC="$static" >/dev/null
 ninja -C "$build" dialmap sample_data dialmap_bench dialmap_measure >/dev/null
 
@@ -38,7 +41,7 @@ trap 'rm -f "$rows"' EXIT
 
 "$build/dialmap_measure" --reps "$reps" "$@" >>"$rows"
 
-echo "dialmap linked $([ "$static" = ON ] && echo statically || echo dynamically);" \
+echo "dialmap built $build_type, linked $([ "$static" = ON ] && echo statically || echo dynamically);" \
   "machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //')," \
   "load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
