@@ -89,7 +89,7 @@ std::string DrawMaps(const std::vector<std::string>& words, MapForm form, int hi
 int RunMaps(const std::vector<std::string>& arguments, bool plainAsked, int highlightColor) {
   const bool stdoutIsTerminal = isatty(STDOUT_FILENO) != 0;
   // Into a pipe or a file, or with --plain, the picture is plain whatever the
-  // locale says: it is loaded (some 70 system calls) only where it can matter.
+  // locale says: it is loaded (some 80 system calls) only where it can matter.
   bool utf8 = false;
   if (stdoutIsTerminal && !plainAsked) {
     std::setlocale(LC_CTYPE, "");  // the codeset is all it asks
