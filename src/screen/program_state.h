@@ -38,7 +38,7 @@ struct Program {
 // testing::ResetProgram, which also sets their console.
 Program& program();
 
-// Shorthands for the state every Part reads.
+// Shorthands for the state every screen reads.
 inline Settings& settings() { return program().settings; }
 inline Console& console() { return *program().console; }
 
