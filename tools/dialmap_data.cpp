@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -141,9 +142,16 @@ int Init(std::string dir) {
     std::fprintf(stderr, "dialmap-data: neither XDG_DATA_HOME nor HOME is set: give DIR\n");
     return 1;
   }
+  // An installation into ~/.local puts the sample where the user's copy goes.
+  const std::string installed = dm::InstalledDataDirectory();
+  std::error_code same;
+  if (std::filesystem::equivalent(dir, installed, same)) {
+    return Print(dir + " holds the installed sample data itself, where dialmap finds it; nothing " +
+                 "to copy\n");
+  }
   DataImages images;
   std::string error;
-  if (!dm::tool::ReadDataFiles(dm::InstalledDataDirectory(), images, error)) {
+  if (!dm::tool::ReadDataFiles(installed, images, error)) {
     std::fprintf(stderr, "dialmap-data: the installed sample data: %s\n", error.c_str());
     return 1;
   }

@@ -139,6 +139,21 @@ TEST_F(InstallTest, EachPlaceOfTheSearchWinsOverTheOnesAfterIt) {
             "OPTION DIR");
 }
 
+TEST_F(InstallTest, InitIntoTheInstalledDataDirectoryItselfHasNothingToDo) {
+  // An installation into ~/.local puts the sample where the user's own data
+  // goes: init then finds its own source there, which is no failure.
+  const std::string share = Installed("share");
+  const std::string before = ReadFile(Installed("share/dialmap/dialmap.dat"));
+  RunResult r = RunPlain({"init"}, Dir("empty"), std::nullopt, Installed("bin/dialmap-data"),
+                         {"XDG_DATA_HOME=" + share});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, share +
+                       "/dialmap holds the installed sample data itself, where dialmap finds "
+                       "it; nothing to copy\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(ReadFile(Installed("share/dialmap/dialmap.dat")), before);
+}
+
 TEST_F(InstallTest, GivenDirectoriesAreLookedInAlone) {
   PlaceData(Dir("cwd"), "CURRENT DIR");
   for (const std::vector<std::string>& args :
