@@ -17,8 +17,9 @@ namespace dm {
 // only when text follows (so only the end of the whole output loses them).
 std::string PlainPage(const VideoMemory& video, int cursorRow, int& heldBlankRows);
 enum class WriteOutcome { kWritten, kClosed, kFailed };
-// Writes all of `text` on fd (SIGPIPE ignored). kClosed when the reader has
-// gone (| head); kFailed for any other failure, told on standard error.
+// Writes all of `text` on fd. kClosed when the reader has gone (| head: the
+// caller ignores SIGPIPE, so that it shows as EPIPE); kFailed for any other
+// failure, told on standard error.
 WriteOutcome WriteFully(int fd, std::string_view text);
 // WriteFully, then a closed pipe ends the program quietly as a success; any
 // other failure would lose output, so it ends as a failure.
