@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "screen/cp437.h"
+#include "screen/frame_encoder.h"
 
 namespace dm {
 namespace {
@@ -17,8 +18,6 @@ constexpr int kPlainColumns = 50;     // one prefix a character, two lines a hun
 // The ANSI colour index of each ink; -1 the terminal's default. Normal, not
 // bright, colours for the classes: they stay visible on black and on white.
 int AnsiIndex(MapInk ink, int highlightColor) {
-  // PC colour order to ANSI order (PC 1 blue is ANSI 4, PC 4 red is ANSI 1, ...).
-  static constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   switch (ink) {
     case MapInk::kDefault:
       return -1;
@@ -36,20 +35,10 @@ int AnsiIndex(MapInk ink, int highlightColor) {
       const int pc = ((highlightColor % 16) + 16) % 16;
       // A dark grey highlight would vanish among the dim prefixes: yellow then.
       if (pc == 8) return 11;
-      return kPcToAnsi[pc % 8] + (pc >= 8 ? 8 : 0);
+      return AnsiOfPcColor(pc);
     }
   }
   return -1;
-}
-
-std::string SgrFg(int ansi) {
-  if (ansi < 0) return "39";
-  return std::to_string(ansi < 8 ? 30 + ansi : 90 + ansi - 8);
-}
-
-std::string SgrBg(int ansi) {
-  if (ansi < 0) return "49";
-  return std::to_string(ansi < 8 ? 40 + ansi : 100 + ansi - 8);
 }
 
 MapRow TextRow(const std::string& text) {
@@ -183,7 +172,9 @@ std::string EncodeMapRow(const MapRow& row, int highlightColor) {
     const int cellFg = AnsiIndex(cell.fg, highlightColor);
     const int cellBg = AnsiIndex(cell.bg, highlightColor);
     if (cellFg != fg || cellBg != bg) {
-      out += "\x1b[" + SgrFg(cellFg) + ";" + SgrBg(cellBg) + "m";
+      // The map form is chosen only where colours 8-15 go as 90-97/100-107.
+      out += "\x1b[" + SgrColor(cellFg, false, TerminalFacts::Bright::kAixterm) + ";" +
+             SgrColor(cellBg, true, TerminalFacts::Bright::kAixterm) + "m";
       fg = cellFg;
       bg = cellBg;
     }

@@ -10,8 +10,6 @@
 namespace dm {
 namespace {
 
-// PC colour 0..7 as the ANSI colour of the same name.
-constexpr std::array<int, 8> kAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 // Rough brightness of the PC colours, for terminals without colour.
 constexpr std::array<int, 16> kBrightness = {0, 1, 3, 4, 2, 3, 4, 6, 5, 6, 8, 9, 7, 8, 10, 11};
 // Unchanged cells re-sent at most to bridge a gap: a move is never longer.
@@ -69,13 +67,14 @@ FrameEncoder::Pen FrameEncoder::PenFor(uint8_t attr) const {
     pen.reverse = kBrightness[static_cast<size_t>(bg)] > kBrightness[static_cast<size_t>(fg)];
     return pen;
   }
-  pen.fg = kAnsi[static_cast<size_t>(fg & 7)];
-  pen.bg = kAnsi[static_cast<size_t>(bg & 7)];
   if (facts_.colors >= 16) {
-    pen.fg += fg & 8;
-    pen.bg += bg & 8;
+    pen.fg = AnsiOfPcColor(fg);
+    pen.bg = AnsiOfPcColor(bg);
   } else {
-    pen.bold = (fg & 8) != 0;  // eight colours: bright is bold, a bright background its dark twin
+    // Eight colours: bright is bold, a bright background its dark twin.
+    pen.fg = AnsiOfPcColor(fg & 7);
+    pen.bg = AnsiOfPcColor(bg & 7);
+    pen.bold = (fg & 8) != 0;
   }
   return pen;
 }
@@ -87,7 +86,14 @@ void AddParam(std::string& params, const std::string& p) {
   params += p;
 }
 
-std::string AnsiColor(int color, bool background, TerminalFacts::Bright bright) {
+}  // namespace
+
+int AnsiOfPcColor(int pc) {
+  static constexpr std::array<int, 8> kAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
+  return kAnsi[static_cast<size_t>(pc & 7)] + (pc & 8);
+}
+
+std::string SgrColor(int color, bool background, TerminalFacts::Bright bright) {
   if (color < 0) return background ? "49" : "39";
   if (color < 8) return std::to_string((background ? 40 : 30) + color);
   if (bright == TerminalFacts::Bright::kAixterm) {
@@ -95,8 +101,6 @@ std::string AnsiColor(int color, bool background, TerminalFacts::Bright bright) 
   }
   return std::string(background ? "48;5;" : "38;5;") + std::to_string(color);
 }
-
-}  // namespace
 
 // One SGR for exactly what differs; a reset only when an attribute goes off.
 void FrameEncoder::SetPen(std::string& out, State& s, const Pen& to) const {
@@ -107,8 +111,8 @@ void FrameEncoder::SetPen(std::string& out, State& s, const Pen& to) const {
     std::string params = reset ? "0" : "";
     if (to.bold && !from.bold) AddParam(params, "1");
     if (to.reverse && !from.reverse) AddParam(params, "7");
-    if (to.fg != from.fg) AddParam(params, AnsiColor(to.fg, false, facts_.bright));
-    if (to.bg != from.bg) AddParam(params, AnsiColor(to.bg, true, facts_.bright));
+    if (to.fg != from.fg) AddParam(params, SgrColor(to.fg, false, facts_.bright));
+    if (to.bg != from.bg) AddParam(params, SgrColor(to.bg, true, facts_.bright));
     out += "\x1b[" + params + "m";
   } else {
     if (reset || (to.fg < 0 && from.fg >= 0) || (to.bg < 0 && from.bg >= 0)) {

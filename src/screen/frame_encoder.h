@@ -43,6 +43,13 @@ struct TerminalFacts {
   std::string insertChar, enterInsert, exitInsert;
 };
 
+// The ANSI colour (0..15) of PC colour pc (0..15): the colour of the same
+// name, the bright half kept (PC 1 blue is ANSI 4, PC 4 red ANSI 1).
+int AnsiOfPcColor(int pc);
+// The SGR parameter that sets ANSI colour `color` (-1: the terminal's
+// default) as the foreground or the background, colours 8-15 as `bright` says.
+std::string SgrColor(int color, bool background, TerminalFacts::Bright bright);
+
 // A line of ASCII text at 0-based (row, col), for TextFrame.
 struct TextLine {
   int row = 0, col = 0;
