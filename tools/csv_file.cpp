@@ -39,6 +39,8 @@ void ReadCsv(const std::string& path, const std::string& header, std::vector<Csv
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::string where = path + ":" + std::to_string(lineNumber) + ": ";
     if (lineNumber == 1) {
+      // The byte-order mark some editors put before UTF-8 text is no part of the header.
+      if (line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
       if (line != header) errors.push_back(where + "the first line must be \"" + header + "\"");
       continue;
     }

@@ -87,6 +87,25 @@ TEST(DataTool, HelpAndUsage) {
   }
 }
 
+// Text saved by editors of another habit: a byte-order mark before the
+// header, lines ended by CR LF. Both build the same bytes as plain text.
+TEST(DataTool, AByteOrderMarkAndCrLfLinesBuildAsPlainText) {
+  TempDir dir;
+  WriteText(dir, kCities, kPrefixes, kSettings);
+  ASSERT_EQ(RunTool("build csv plain").status, 0);
+  auto windows = [](const std::string& text) {
+    std::string out = "\xEF\xBB\xBF";
+    for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+  };
+  std::filesystem::remove_all(dir.path() + "/csv");
+  WriteText(dir, windows(kCities), windows(kPrefixes), windows(kSettings));
+  Result r = RunTool("build csv marked");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(dir.Read("marked/dialmap.dat"), dir.Read("plain/dialmap.dat"));
+  EXPECT_EQ(dir.Read("marked/dmcity.dat"), dir.Read("plain/dmcity.dat"));
+}
+
 TEST(DataTool, DumpWritesOverTextFilesOnlyWithForce) {
   TempDir dir;
   const std::string sample = std::string(DIALMAP_BINARY_DIR) + "/sample";
