@@ -342,35 +342,44 @@ TEST(DataTool, CheckReportsEachBrokenRule) {
   EXPECT_NE(missing.output.find("nowhere/dialmap.dat: cannot read it"), std::string::npos);
 }
 
+// Files as the prefix editor may leave them (`prefixes` beside the cities
+// BURBANK, GLENDALE and a blank record 3, in data/): check passes and tells
+// each of `told`, and dump and build give the same bytes back, build telling
+// `buildNote`.
+void ExpectSoundAndRebuilt(const TempDir& dir, const std::string& prefixes,
+                           const std::vector<std::string>& told, const std::string& buildNote) {
+  std::filesystem::create_directory(dir.path() + "/data");
+  dir.Write("data/dialmap.dat", prefixes);
+  dir.Write("data/dmcity.dat", MakeCityFile({"BURBANK", "GLENDALE", ""}));
+  Result check = RunTool("check data");
+  EXPECT_EQ(check.status, 0) << check.output;
+  for (const std::string& line : told) {
+    EXPECT_NE(check.output.find(line), std::string::npos) << line << "\ngot: " << check.output;
+  }
+  ASSERT_EQ(RunTool("dump data text").status, 0);
+  Result build = RunTool("build text again");
+  ASSERT_EQ(build.status, 0) << build.output;
+  EXPECT_NE(build.output.find(buildNote), std::string::npos) << build.output;
+  EXPECT_EQ(dir.Read("again/dialmap.dat"), prefixes);
+}
+
 // The editor un-assigns a prefix by pointing it at the first blank record
 // (a city reply of spaces), in any area code: the files it leaves are sound,
 // dump and build back to the same bytes, and each such prefix is a note.
 TEST(DataTool, APrefixOfABlankRecordIsANoteNotAProblem) {
   TempDir dir;
-  std::filesystem::create_directory(dir.path() + "/data");
   std::string prefixes = MakePrefixFile();
   AssignPrefix(prefixes, 1, 555, 1);
   AssignPrefix(prefixes, 1, 202, 3);  // city 3 is blank
   AssignPrefix(prefixes, 2, 201, 3);  // and numbered for 818, not 213: no matter
-  dir.Write("data/dialmap.dat", prefixes);
-  dir.Write("data/dmcity.dat", MakeCityFile({"BURBANK", "GLENDALE", ""}));
-  Result check = RunTool("check data");
-  EXPECT_EQ(check.status, 0) << check.output;
-  for (const char* note :
-       {"note: dialmap.dat: 818-202 (position 2): city 3 has a blank record, so the prefix reads "
-        "as not assigned\n",
-        "note: dialmap.dat: 213-201 (position 801): city 3 has a blank record, so the prefix reads "
-        "as not assigned\n",
-        "data: sound, 3 city records, 1 prefixes assigned\n"}) {
-    EXPECT_NE(check.output.find(note), std::string::npos) << note << "\ngot: " << check.output;
-  }
-  ASSERT_EQ(RunTool("dump data text").status, 0);
-  Result build = RunTool("build text again");
-  ASSERT_EQ(build.status, 0) << build.output;
-  EXPECT_NE(build.output.find("note: text/prefixes.csv:2: 818-202: city 3 has a blank record"),
-            std::string::npos)
-      << build.output;
-  EXPECT_EQ(dir.Read("again/dialmap.dat"), prefixes);
+  ExpectSoundAndRebuilt(
+      dir, prefixes,
+      {"note: dialmap.dat: 818-202 (position 2): city 3 has a blank record, so the prefix reads "
+       "as not assigned\n",
+       "note: dialmap.dat: 213-201 (position 801): city 3 has a blank record, so the prefix reads "
+       "as not assigned\n",
+       "data: sound, 3 city records, 1 prefixes assigned\n"},
+      "note: text/prefixes.csv:2: 818-202: city 3 has a blank record");
   // A city not listed at all is still refused: that is a typing error.
   WriteText(dir, kCities, kPrefixes + "818,202,4\n", kSettings);
   Result unlisted = RunTool("build csv out");
@@ -383,28 +392,15 @@ TEST(DataTool, APrefixOfABlankRecordIsANoteNotAProblem) {
 // and build back to the same bytes, and each such prefix is a note.
 TEST(DataTool, APrefixOfACityOfAnotherAreaCodeIsANoteNotAProblem) {
   TempDir dir;
-  std::filesystem::create_directory(dir.path() + "/data");
   std::string prefixes = MakePrefixFile();
   AssignPrefix(prefixes, 1, 555, 1);
   AssignPrefix(prefixes, 2, 201, 1);  // BURBANK, numbered for 818, in 213
-  dir.Write("data/dialmap.dat", prefixes);
-  dir.Write("data/dmcity.dat", MakeCityFile({"BURBANK", "GLENDALE", ""}));
-  Result check = RunTool("check data");
-  EXPECT_EQ(check.status, 0) << check.output;
-  for (const char* told :
-       {"note: dialmap.dat: 213-201 (position 801): city 1 (BURBANK) is numbered for area code "
-        "818, not 213; the prefix reads as BURBANK\n",
-        "data: sound, 3 city records, 2 prefixes assigned\n"}) {
-    EXPECT_NE(check.output.find(told), std::string::npos) << told << "\ngot: " << check.output;
-  }
-  ASSERT_EQ(RunTool("dump data text").status, 0);
-  Result build = RunTool("build text again");
-  ASSERT_EQ(build.status, 0) << build.output;
-  EXPECT_NE(build.output.find("note: text/prefixes.csv:3: 213-201: city 1 (BURBANK) is numbered "
-                              "for area code 818, not 213"),
-            std::string::npos)
-      << build.output;
-  EXPECT_EQ(dir.Read("again/dialmap.dat"), prefixes);
+  ExpectSoundAndRebuilt(dir, prefixes,
+                        {"note: dialmap.dat: 213-201 (position 801): city 1 (BURBANK) is numbered "
+                         "for area code 818, not 213; the prefix reads as BURBANK\n",
+                         "data: sound, 3 city records, 2 prefixes assigned\n"},
+                        "note: text/prefixes.csv:3: 213-201: city 1 (BURBANK) is numbered for area "
+                        "code 818, not 213");
 }
 
 // A full file system while a temporary is written: the tool refuses, and
