@@ -13,6 +13,7 @@
 #include "lookup/answers.h"
 #include "lookup/city_search.h"
 #include "screen/cp437.h"
+#include "screen/exit_status.h"
 #include "screen/plain_console.h"
 #include "shell/command_tail.h"
 #include "shell/records.h"
@@ -182,21 +183,18 @@ bool IsMachineRun(const Options& options) {
 }
 
 int MachineRun(const Options& options, const std::string& commandTail) {
-  const auto usage = [](const char* reason) {
-    std::fprintf(stderr, "dialmap: %s\nTry 'dialmap --help'.\n", reason);
-    return static_cast<int>(RecordStatus::kTrouble);
-  };
-  if (!options.maps.empty()) return usage("--map goes without --format, --find and --cities");
+  // A usage error is trouble here, the same status 2 as in every run mode.
+  static_assert(static_cast<int>(RecordStatus::kTrouble) == ExitCode(ExitStatus::kUsage));
   const bool search = options.find || options.cities;
   if (search && (!commandTail.empty() || (options.find && options.cities))) {
-    return usage("--find and --cities take no query and go alone");
+    return UsageError("--find and --cities take no query and go alone");
   }
   if (search) {
     const std::string text = options.find ? CommandTail({*options.find}) : "";
     return static_cast<int>(RunCitySearch(text, options.format, STDOUT_FILENO));
   }
   if (commandTail.find_first_not_of(' ') == std::string::npos) {
-    return usage("--format needs a query (or --find, --cities)");
+    return UsageError("--format needs a query (or --find, --cities)");
   }
   // The start-up check of both files; the settings themselves are not used.
   int16_t highlight = 0, foreground = 0, background = 0, lines = 0;

@@ -31,12 +31,6 @@ namespace {
 using dm::ExitCode;
 using dm::ExitStatus;
 
-// A usage error: the reason and the hint on stderr.
-int UsageError(const std::string& reason) {
-  std::fprintf(stderr, "dialmap: %s\nTry 'dialmap --help'.\n", reason.c_str());
-  return ExitCode(ExitStatus::kUsage);
-}
-
 // Writes `text` on stdout. Output that is lost is a failure, told on stderr.
 int WriteStdout(const std::string& text) {
   if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
@@ -99,7 +93,7 @@ bool EnterDataDirectory(const dm::Options& options) {
 int main(int argc, char** argv) {
   dm::Options options;
   std::string error;
-  if (!dm::ParseOptions(argc, argv, options, error)) return UsageError(error);
+  if (!dm::ParseOptions(argc, argv, options, error)) return dm::UsageError(error);
   if (options.help) return WriteStdout(dm::HelpText());
   if (options.version) return WriteStdout("dialmap " DIALMAP_VERSION "\n");
 

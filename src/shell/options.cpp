@@ -3,7 +3,10 @@
 // A word of one "-" or of "-" and digits is a query the classifier answers.
 #include "shell/options.h"
 
+#include <cstdio>
 #include <string_view>
+
+#include "screen/exit_status.h"
 
 namespace dm {
 namespace {
@@ -112,11 +115,17 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
     }
     if (!option->set(options, value, error)) return false;
   }
-  if (!options.maps.empty() && options.format != OutputFormat::kText) {
-    error = "--map draws a picture and cannot be used with --format";
+  if (!options.maps.empty() &&
+      (options.format != OutputFormat::kText || options.find || options.cities)) {
+    error = "--map draws a picture and cannot be used with --format, --find or --cities";
     return false;
   }
   return true;
+}
+
+int UsageError(const std::string& reason) {
+  std::fprintf(stderr, "dialmap: %s\nTry 'dialmap --help'.\n", reason.c_str());
+  return ExitCode(ExitStatus::kUsage);
 }
 
 }  // namespace dm

@@ -29,5 +29,8 @@ struct Options {
 // option replaces an earlier one (--map adds one). false with the message
 // for a usage error ("unknown option '--foo'", without "dialmap: ").
 bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error);
+// Tells a usage error on standard error, the reason and the hint to --help;
+// returns the usage status, 2.
+int UsageError(const std::string& reason);
 
 }  // namespace dm

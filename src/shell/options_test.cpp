@@ -75,6 +75,8 @@ TEST(OptionsTest, EveryOptionAndItsValue) {
 }
 
 TEST(OptionsTest, UsageErrors) {
+  const std::string kMapAlone =
+      "--map draws a picture and cannot be used with --format, --find or --cities";
   const struct {
     Words args;
     std::string error;
@@ -93,8 +95,10 @@ TEST(OptionsTest, UsageErrors) {
       {{"--plain="}, "option '--plain' takes no value"},
       {{"--format=xml"}, "invalid format 'xml' (text, tsv, csv or json)"},
       {{"--format", "TSV"}, "invalid format 'TSV' (text, tsv, csv or json)"},
-      {{"--map", "818", "--format=json"}, "--map draws a picture and cannot be used with --format"},
-      {{"--format=csv", "--map=818"}, "--map draws a picture and cannot be used with --format"},
+      {{"--map", "818", "--format=json"}, kMapAlone},
+      {{"--format=csv", "--map=818"}, kMapAlone},
+      {{"--map", "818", "--find", "A"}, kMapAlone},
+      {{"--cities", "--map=BURBANK"}, kMapAlone},
   };
   for (const auto& c : kCases) {
     const Parsed p = Parse(c.args);
