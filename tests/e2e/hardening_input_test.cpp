@@ -5,13 +5,10 @@
 // random key bytes. No crash, no hang, bounded memory, the terminal given back.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
@@ -104,8 +101,8 @@ TEST_F(HardeningInputTest, ResizeBelowTheScreenMidListingAndBack) {
   EXPECT_NE(page.find("AREA CODE 818"), std::string::npos);
 }
 
-// Runs dialmap with args in dir, standard output to a file there; waits as
-// long as it takes (the test's own time limit guards against a hang).
+// Runs dialmap with args in dir, standard output to a file there; a run
+// that takes longer than a minute is killed (status -1).
 int RunToFile(const std::vector<std::string>& args, const std::string& dir, std::string& out) {
   const std::string outPath = dir + "/batch.out";
   const pid_t pid = fork();
@@ -122,11 +119,9 @@ int RunToFile(const std::vector<std::string>& args, const std::string& dir, std:
     execv(program.c_str(), argv.data());
     _exit(127);
   }
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  std::ifstream in(outPath);
-  out.assign(std::istreambuf_iterator<char>(in), {});
-  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  const int status = ReapWithin(pid, std::chrono::minutes(1));
+  out = ReadFile(outPath);
+  return status;
 }
 
 TEST_F(HardeningInputTest, CommandLineOfHundredThousandWordsIsAnsweredToTheEnd) {

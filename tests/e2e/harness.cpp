@@ -160,20 +160,23 @@ RunResult RunPlain(const std::vector<std::string>& args, const std::string& dir,
   for (auto& p : fds) {
     if (p.fd >= 0) close(p.fd);
   }
+  result.status = ReapWithin(pid, milliseconds(MsLeft(end)));
+  return result;
+}
+
+int ReapWithin(pid_t pid, milliseconds deadline) {
+  if (pid <= 0) return -1;  // no child: waitpid must not take any other
   const int pidfd = PidFd(pid);
   if (pidfd >= 0) {
     pollfd p{pidfd, POLLIN, 0};
-    poll(&p, 1, MsLeft(end));
+    poll(&p, 1, static_cast<int>(deadline.count()));
     close(pidfd);
   }
   int wstatus = 0;
-  if (waitpid(pid, &wstatus, WNOHANG) == pid) {
-    result.status = StatusOf(wstatus);
-  } else {
-    kill(pid, SIGKILL);
-    waitpid(pid, &wstatus, 0);
-  }
-  return result;
+  if (waitpid(pid, &wstatus, WNOHANG) == pid) return StatusOf(wstatus);
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -1;
 }
 
 ChildGuard::ChildGuard(const std::string& script, const std::string& dir) {
@@ -197,21 +200,8 @@ ChildGuard::~ChildGuard() {
 
 int ChildGuard::Finish(milliseconds deadline) {
   if (pid_ <= 0) return -1;
-  const int pidfd = PidFd(pid_);
-  if (pidfd >= 0) {
-    pollfd p{pidfd, POLLIN, 0};
-    poll(&p, 1, static_cast<int>(deadline.count()));
-    close(pidfd);
-  }
-  int wstatus = 0;
-  int status = -1;
-  if (waitpid(pid_, &wstatus, WNOHANG) == pid_) {
-    status = StatusOf(wstatus);
-    kill(-pid_, SIGKILL);  // whatever the script left running in the background
-  } else {
-    kill(-pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
+  const int status = ReapWithin(pid_, deadline);
+  kill(-pid_, SIGKILL);  // whatever the script left running in the background
   pid_ = -1;
   return status;
 }

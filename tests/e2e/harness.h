@@ -4,6 +4,7 @@
 // for batch runs through pipes; fresh data directories.
 #pragma once
 
+#include <sys/types.h>
 #include <termios.h>
 
 #include <chrono>
@@ -74,6 +75,11 @@ RunResult RunPlain(const std::vector<std::string>& args, const std::string& dir,
                    std::optional<size_t> maxOut = std::nullopt,
                    const std::string& program = DialmapPath(),
                    const std::vector<std::string>& env = {});
+
+// Waits up to `deadline` for the child `pid` to end, and kills it if it has
+// not; reaps it either way. The status as RunResult has it (-1 when it had to
+// be killed).
+int ReapWithin(pid_t pid, milliseconds deadline);
 
 // A child of a test (`/bin/sh -c script` in dir, in a process group of its
 // own) that is stopped and reaped on every way out of the test: an assertion
