@@ -2,9 +2,7 @@
 // version, output that cannot be written, and query words that hold what
 // the code page lacks.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,20 +11,11 @@
 namespace dm::e2e {
 namespace {
 
-// Runs dialmap with args in dir through sh, stdout to /dev/full: what stderr
+// Runs dialmap with one argument in dir, stdout to /dev/full: what stderr
 // says and the exit status.
-RunResult RunIntoFullDisk(const std::string& args, const std::string& dir) {
-  RunResult r;
-  const std::string command =
-      "cd '" + dir + "' && exec '" + DialmapPath() + "' " + args + " 2>&1 >/dev/full";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return r;
-  char chunk[4096];
-  size_t n;
-  while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) r.err.append(chunk, n);
-  const int status = pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+RunResult RunIntoFullDisk(const std::string& arg, const std::string& dir) {
+  return RunPlain({"-c", "exec \"$0\" \"$1\" >/dev/full", DialmapPath(), arg}, dir, std::nullopt,
+                  "/bin/sh");
 }
 
 TEST(CommandLineTest, UsageErrorsSayWhatAndWhereToLookAndEndWithTwo) {
