@@ -344,7 +344,6 @@ bool Terminal::Pump(milliseconds wait) {
   ssize_t n = read(master_, buf, sizeof buf);
   if (n <= 0) return false;
   bytes_ += static_cast<size_t>(n);
-  chunks_++;
   output_.append(buf, static_cast<size_t>(n));
   vterm_input_write(vt_, buf, static_cast<size_t>(n));
   return true;
@@ -496,9 +495,6 @@ bool Terminal::AsleepInPoll() const {
   return call < 0 || call == SYS_poll || call == SYS_ppoll;
 }
 
-void Terminal::Mark() {
-  markBytes_ = bytes_;
-  markChunks_ = chunks_;
-}
+void Terminal::Mark() { markBytes_ = bytes_; }
 
 }  // namespace dm::e2e

@@ -176,10 +176,9 @@ class Terminal {
   // would be lost, as a shell's fg never is.
   bool Stopped() const { return JobState() == 'T'; }
 
-  // Output counters: bytes and read() chunks since Mark(), and in all.
+  // Output counters: bytes since Mark(), and in all.
   void Mark();
   size_t BytesSinceMark() const { return bytes_ - markBytes_; }
-  size_t ChunksSinceMark() const { return chunks_ - markChunks_; }
   size_t TotalBytes() const { return bytes_; }
   // Every byte the program wrote, as it wrote it, and the part since Mark().
   const std::string& Output() const { return output_; }
@@ -209,7 +208,7 @@ class Terminal {
   bool altScreen_ = false;
   int mouseMode_ = 0;
   std::string output_;
-  size_t bytes_ = 0, chunks_ = 0, markBytes_ = 0, markChunks_ = 0;
+  size_t bytes_ = 0, markBytes_ = 0;
 };
 
 }  // namespace dm::e2e
