@@ -51,7 +51,7 @@ const char* HelpText() {
          "     (default /usr/local/share:/usr/share)\n"
          "  6. share/dialmap of the installation\n"
          "Edits and settings are written to the files found. 'dialmap-data init'\n"
-         "puts a copy of the sample data in ~/.local/share/dialmap.\n"
+         "puts a copy of the sample data in 4, the user's own directory.\n"
          "\n"
          "Environment:\n"
          "  DIALMAP_DATA   the data directory (see above)\n"
