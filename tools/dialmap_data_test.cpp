@@ -106,6 +106,36 @@ TEST(DataTool, AByteOrderMarkAndCrLfLinesBuildAsPlainText) {
   EXPECT_EQ(dir.Read("marked/dmcity.dat"), dir.Read("plain/dmcity.dat"));
 }
 
+// City names are text: UTF-8 in the CSV file, code page 437 in the record,
+// each character by its glyph both ways.
+TEST(DataTool, CityNamesAreUtf8TextAndCodePageBytesInTheRecord) {
+  TempDir dir;
+  WriteText(dir,
+            "number,name\n1,LA CA\xC3\x91"
+            "ADA\n2,\xC3\x89L \xE2\x96\x91\n",
+            kPrefixes.substr(0, 27), kSettings);
+  Result built = RunTool("build csv data");
+  ASSERT_EQ(built.status, 0) << built.output;
+  const std::string cities = dir.Read("data/dmcity.dat");
+  auto record = [](std::string name) { return name.append(16 - name.size(), ' '); };
+  EXPECT_EQ(cities.substr(0, 16), record("LA CA\xA5"
+                                         "ADA"));          // Ñ is A5h
+  EXPECT_EQ(cities.substr(16, 16), record("\x90L \xB0"));  // É, the light shade
+  ASSERT_EQ(RunTool("dump data text").status, 0);
+  EXPECT_EQ(dir.Read("text/cities.csv"),
+            "number,name\n1,LA CA\xC3\x91"
+            "ADA\n2,\xC3\x89L \xE2\x96\x91\n");
+  // A record holding a NUL byte has no text form: the dump refuses it.
+  std::string spoilt = cities;
+  spoilt[3] = '\0';
+  dir.Write("data/dmcity.dat", spoilt);
+  Result refused = RunTool("dump --force data text");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.output.find("dmcity.dat: record 1: a control byte cannot be written as text"),
+            std::string::npos)
+      << refused.output;
+}
+
 TEST(DataTool, DumpWritesOverTextFilesOnlyWithForce) {
   TempDir dir;
   const std::string sample = std::string(DIALMAP_BINARY_DIR) + "/sample";
@@ -226,6 +256,9 @@ TEST(DataTool, BadTextIsToldByFileAndLineAndNothingIsWritten) {
        "csv/cities.csv:6: city 5: the name is 17 bytes, at most 16 fit a record"},
       {"cities.csv", "5, LEADING\n", false,
        "csv/cities.csv:6: city 5: the name begins with a space, so no search finds it"},
+      {"cities.csv", "5,CAF\xC3\n", false, "csv/cities.csv:6: city 5: the name is not UTF-8 text"},
+      {"cities.csv", "5,EURO \xE2\x82\xAC\n", false,
+       "csv/cities.csv:6: city 5: the name holds \xE2\x82\xAC, which code page 437 lacks"},
       {"cities.csv", "5,TAB\tNAME\n", false,
        "csv/cities.csv:6: city 5: the name holds the control byte 0x09"},
       {"cities.csv", "5,burbank\n", false,

@@ -1,17 +1,43 @@
 // Building the data files from their text form and dumping them back.
 #include "text_form.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
+#include <string_view>
 
 #include "csv_file.h"
 #include "data/city_file.h"
 #include "data/prefix_file.h"
 #include "data/reference_tables.h"
 #include "data_check.h"
+#include "screen/cp437.h"
 
 namespace dm::tool {
 namespace {
+
+// A name of the text form (UTF-8) as the record's code-page bytes; "" and
+// the reason when it is not UTF-8 or holds a character the code page lacks.
+std::string NameBytes(std::string_view text, std::string& problem) {
+  std::string bytes;
+  while (!text.empty()) {
+    char32_t cp = 0;
+    const int n = DecodeUtf8(text, cp);
+    if (n <= 0) {
+      problem = "the name is not UTF-8 text";
+      return "";
+    }
+    const int byte = Cp437FromUnicode(cp);
+    if (byte < 0) {
+      problem = "the name holds " + std::string(text.substr(0, static_cast<size_t>(n))) +
+                ", which code page 437 lacks";
+      return "";
+    }
+    bytes += static_cast<char>(byte);
+    text.remove_prefix(static_cast<size_t>(n));
+  }
+  return bytes;
+}
 
 // Reads cities.csv into names[1..199]; listed[n] tells a listed (maybe blank) record.
 void ReadCities(const std::string& path, std::array<std::string, kMaxCities + 1>& names,
@@ -33,8 +59,10 @@ void ReadCities(const std::string& path, std::array<std::string, kMaxCities + 1>
                        std::to_string(lineOf[n]) + ")");
       continue;
     }
-    const std::string name = WithoutTrailingSpaces(row.fields[1]);
-    if (std::string problem = CityNameProblem(name); !problem.empty()) {
+    std::string problem;
+    const std::string name = WithoutTrailingSpaces(NameBytes(row.fields[1], problem));
+    if (problem.empty()) problem = CityNameProblem(name);
+    if (!problem.empty()) {
       errors.push_back(where + "city " + std::to_string(n) + ": " + problem);
       continue;
     }
@@ -172,11 +200,16 @@ bool DumpToText(const DataImages& images, std::vector<std::pair<std::string, std
   for (size_t n = 1; n * kCityRecordSize <= cityFile.size(); n++) {
     const std::string name =
         WithoutTrailingSpaces(cityFile.substr((n - 1) * kCityRecordSize, kCityRecordSize));
+    const std::string where = std::string(kCityFileName) + ": record " + std::to_string(n);
     if (name.find_first_of(",\n\r") != std::string::npos) {
-      errors.push_back(std::string(kCityFileName) + ": record " + std::to_string(n) +
-                       ": a comma or line break cannot be written as text");
+      errors.push_back(where + ": a comma or line break cannot be written as text");
+    } else if (std::any_of(name.begin(), name.end(),
+                           [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; })) {
+      // A control byte's glyph would build back refused, or for NUL as a
+      // space: another name.
+      errors.push_back(where + ": a control byte cannot be written as text");
     }
-    cities += std::to_string(n) + "," + name + "\n";
+    cities += std::to_string(n) + "," + Cp437ToUtf8(name) + "\n";
   }
 
   std::string prefixes = "area,prefix,city\n";

@@ -1,7 +1,8 @@
 // The text form of the data files: cities.csv (number,name), prefixes.csv
 // (area,prefix,city) and settings.csv (highlight,foreground,background,lines).
 // A city listed with an empty name is a blank record; the city file ends
-// with the highest number listed. Dumping and building again gives the same bytes.
+// with the highest number listed; names are UTF-8 text, each character the
+// code-page byte whose glyph it is. Dumping and building again gives the same bytes.
 #pragma once
 
 #include <string>
@@ -24,7 +25,7 @@ bool BuildFromText(const std::string& csvDir, DataImages& images, std::vector<st
 
 // The three files, as (name, text), that build the images again. False, with
 // a message each, for what the text cannot carry (wrong sizes, a name with a
-// comma or a line break).
+// comma, a line break or another control byte).
 bool DumpToText(const DataImages& images, std::vector<std::pair<std::string, std::string>>& files,
                 std::vector<std::string>& errors);
 
