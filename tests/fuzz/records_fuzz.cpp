@@ -19,6 +19,7 @@
 #include "data/prefix_file.h"
 #include "data/reference_tables.h"
 #include "fuzz_support.h"
+#include "record_lines.h"
 #include "screen/consoles.h"
 #include "screen/cp437.h"
 #include "screen/program_state.h"
@@ -29,121 +30,11 @@
 namespace {
 
 using dm::fuzz::Check;
+using dm::fuzz::Rewind;
+using dm::fuzz::Written;
 
 const std::vector<std::string> kFields = {"query", "kind",  "area_code", "prefix", "line",
                                           "city",  "class", "assigned",  "error"};
-
-// Reads one JSON string at text[pos] (a quote) strictly; false when malformed.
-bool JsonString(const std::string& text, size_t& pos, std::string& value) {
-  if (pos >= text.size() || text[pos] != '"') return false;
-  value.clear();
-  for (pos++; pos < text.size(); pos++) {
-    const unsigned char c = static_cast<unsigned char>(text[pos]);
-    if (c == '"') {
-      pos++;
-      return true;
-    }
-    if (c < 0x20) return false;
-    if (c != '\\') {
-      value += static_cast<char>(c);
-      continue;
-    }
-    if (++pos >= text.size()) return false;
-    switch (text[pos]) {
-      case '"':
-      case '\\':
-      case '/':
-        value += text[pos];
-        break;
-      case 'u': {
-        if (pos + 4 >= text.size()) return false;
-        unsigned cp = 0;
-        for (int i = 1; i <= 4; i++) {
-          const char h = text[pos + i];
-          const int digit = h >= '0' && h <= '9'   ? h - '0'
-                            : h >= 'a' && h <= 'f' ? h - 'a' + 10
-                            : h >= 'A' && h <= 'F' ? h - 'A' + 10
-                                                   : -1;
-          if (digit < 0) return false;
-          cp = cp * 16 + static_cast<unsigned>(digit);
-        }
-        if (cp >= 0xD800 && cp <= 0xDFFF) return false;
-        dm::AppendUtf8(value, cp);
-        pos += 4;
-        break;
-      }
-      default:
-        return false;  // \b \f \n \r \t cannot come from a value here
-    }
-  }
-  return false;
-}
-
-// One JSON object of string values and the bare "assigned" truth value.
-bool ParseJson(const std::string& line, std::vector<std::string>& values) {
-  size_t pos = 0;
-  if (line.empty() || line[pos++] != '{') return false;
-  for (size_t i = 0; i < kFields.size(); i++) {
-    std::string key, value;
-    if (i > 0 && (pos >= line.size() || line[pos++] != ',')) return false;
-    if (!JsonString(line, pos, key) || key != kFields[i]) return false;
-    if (pos >= line.size() || line[pos++] != ':') return false;
-    if (key == "assigned") {
-      for (const char* bare : {"true", "false"}) {
-        if (line.compare(pos, std::string(bare).size(), bare) == 0) value = bare;
-      }
-      if (value.empty()) return false;
-      pos += value.size();
-    } else if (!JsonString(line, pos, value)) {
-      return false;
-    }
-    values.push_back(value);
-  }
-  return pos + 1 == line.size() && line[pos] == '}';
-}
-
-// One RFC 4180 record without its CRLF.
-bool ParseCsv(const std::string& line, std::vector<std::string>& values) {
-  size_t pos = 0;
-  while (true) {
-    std::string value;
-    if (pos < line.size() && line[pos] == '"') {
-      for (pos++;; pos++) {
-        if (pos >= line.size()) return false;
-        if (line[pos] == '"') {
-          if (pos + 1 < line.size() && line[pos + 1] == '"') {
-            value += '"';
-            pos++;
-          } else {
-            pos++;
-            break;
-          }
-        } else {
-          value += line[pos];
-        }
-      }
-    } else {
-      const size_t end = line.find(',', pos);
-      value = line.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-      if (value.find_first_of("\"\r\n") != std::string::npos) return false;
-      pos += value.size();
-    }
-    values.push_back(value);
-    if (pos == line.size()) return true;
-    if (line[pos++] != ',') return false;
-  }
-}
-
-bool ParseTsv(const std::string& line, std::vector<std::string>& values) {
-  size_t start = 0;
-  while (true) {
-    const size_t end = line.find('\t', start);
-    values.push_back(
-        line.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) return true;
-    start = end + 1;
-  }
-}
 
 // CP437 text without the bytes the plain text shows as blank: the text and
 // the records are compared without their spacing, which wrapping and the
@@ -174,14 +65,6 @@ std::vector<std::string> ExpectedText(const std::vector<std::string>& r, bool fi
           " in the " + area + " area code" + klass};
 }
 
-std::string Output(int fd) {
-  std::string out(static_cast<size_t>(lseek(fd, 0, SEEK_CUR)), '\0');
-  Check(pread(fd, out.data(), out.size(), 0) == static_cast<ssize_t>(out.size()));
-  return out;
-}
-
-void Rewind(int fd) { Check(ftruncate(fd, 0) == 0 && lseek(fd, 0, SEEK_SET) == 0); }
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -201,14 +84,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Rewind(outFd);
   const dm::RecordStatus status = dm::RunRecords(tail, format, outFd);
   Check(status != dm::RecordStatus::kTrouble);  // the files are there and the output works
-  const std::string records = Output(outFd);
+  const std::string records = Written(outFd);
 
   Rewind(outFd);
   const std::unique_ptr<dm::Console> plain = dm::OpenPlainConsole(outFd);
   dm::program() = dm::Program{};
   dm::program().console = plain.get();
   Check(dm::RunProgram(tail) == 0);
-  const std::string text = Squeezed(dm::Utf8ToCp437(Output(outFd)));
+  const std::string text = Squeezed(dm::Utf8ToCp437(Written(outFd)));
 
   // The header, then records; each parsed strictly, each found in the text.
   const std::string end = format == dm::OutputFormat::kCsv ? "\r\n" : "\n";
@@ -230,9 +113,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       continue;
     }
     first = false;
-    const bool parsed = format == dm::OutputFormat::kJson  ? ParseJson(line, values)
-                        : format == dm::OutputFormat::kCsv ? ParseCsv(line, values)
-                                                           : ParseTsv(line, values);
+    const bool parsed = format == dm::OutputFormat::kJson
+                            ? dm::fuzz::ParseJson(line, kFields, {"assigned"}, values)
+                        : format == dm::OutputFormat::kCsv ? dm::fuzz::ParseCsv(line, values)
+                                                           : dm::fuzz::ParseTsv(line, values);
     Check(parsed && values.size() == kFields.size());
     for (const std::string& v : values) Check(dm::Cp437ToUtf8(dm::Utf8ToCp437(v)) == v);
     Check(values[7] == "true" || values[7] == "false");
