@@ -21,39 +21,23 @@
 #include "screen/cp437.h"
 #include "screen/frame_encoder.h"
 #include "screen/video_memory.h"
+#include "support/xterm_facts.h"
 
 namespace {
 
 using dm::fuzz::Check;
 
-std::string Csi(int n, char final) { return "\x1b[" + std::to_string(n) + final; }
-
+// The xterm-like terminal with the colours and rows of the input, and
+// without the moves and erases its bits leave out.
 dm::TerminalFacts Facts(uint8_t bits, int rows) {
-  dm::TerminalFacts f;
+  dm::TerminalFacts f = dm::testing::Xterm();
   static constexpr int kColors[4] = {16, 256, 256, 8};
   f.colors = kColors[bits & 3u];
-  f.ansiSgr = true;
-  f.bright =
-      (bits & 3u) == 2 ? dm::TerminalFacts::Bright::kIndexed : dm::TerminalFacts::Bright::kAixterm;
-  f.autoMargins = f.wrapPending = true;
+  if ((bits & 3u) == 2) f.bright = dm::TerminalFacts::Bright::kIndexed;
   f.termRows = rows;
-  f.termCols = dm::kColumns;
-  f.moveTo = [](int row, int col) {
-    return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
-  };
-  if (bits & 4u) f.moveRight = [](int n) { return Csi(n, 'C'); };
-  if (bits & 8u) f.eraseChars = [](int n) { return Csi(n, 'X'); };
-  if (bits & 16u) {
-    f.clearToEnd = "\x1b[K";
-    f.clearToBottom = "\x1b[J";
-  }
-  f.eraseInPen = true;
-  f.clearScreen = "\x1b[H\x1b[2J";
-  f.sgr0 = "\x1b[m";
-  f.bold = "\x1b[1m";
-  f.reverse = "\x1b[7m";
-  f.civis = "\x1b[?25l";
-  f.cnorm = "\x1b[?25h";
+  if ((bits & 4u) == 0) f.moveRight = nullptr;
+  if ((bits & 8u) == 0) f.eraseChars = nullptr;
+  if ((bits & 16u) == 0) f.clearToEnd = f.clearToBottom = "";
   f.insertChar = "\x1b[@";
   return f;
 }
