@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -103,19 +104,27 @@ TEST_F(TerminalKindsTest, PlainOnATerminalWritesThePipedBytesAndWaitsForNothing)
 
 TEST_F(TerminalKindsTest, ADumbTerminalGetsPlainAnswersAndNoMenu) {
   const RunResult piped = RunPlain({"818-555-1234"}, data_.path());
-  for (const char* type : {"TERM=dumb"}) {
-    SCOPED_TRACE(type);
+  // Besides dumb, xterm without its cursor addressing and xterm without its
+  // clear, compiled into a terminfo directory of the test's own.
+  const std::string terminfo = data_.path() + "/terminfo";
+  data_.Write("types.src",
+              "dm-nocup|xterm without cursor addressing,\n\tcup@, use=xterm,\n"
+              "dm-noclear|xterm without clear,\n\tclear@, use=xterm,\n");
+  const std::string tic = "tic -o '" + terminfo + "' '" + data_.path() + "/types.src'";
+  ASSERT_EQ(std::system(tic.c_str()), 0) << tic;
+  for (const std::string name : {"dumb", "dm-nocup", "dm-noclear"}) {
+    SCOPED_TRACE(name);
+    const std::vector<std::string> env = {"TERM=" + name, "TERMINFO=" + terminfo};
     {
       Terminal t;
-      Start(t, {"818-555-1234"}, {type});
+      Start(t, {"818-555-1234"}, env);
       EXPECT_EQ(t.WaitExit(), 0);
       EXPECT_EQ(t.Output(), WithCrLf(piped.out));
     }
     Terminal t;
     const std::string stty = t.SttyState();
-    Start(t, {}, {type});
+    Start(t, {}, env);
     EXPECT_EQ(t.WaitExit(), 2);
-    const std::string name = std::string(type).substr(5);
     EXPECT_EQ(t.Output(), "dialmap: the terminal type \"" + name +
                               "\" cannot move the cursor or clear the screen; the menu needs one "
                               "that can (a query is answered as text)\r\n");
