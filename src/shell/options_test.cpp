@@ -124,5 +124,39 @@ TEST(OptionsTest, HelpNamesEveryOptionAndFitsEightyColumns) {
   }
 }
 
+// The help's sections in their order, each with its lines: the query forms,
+// the places of the data search as the search takes them, the statuses, and
+// examples that run dialmap.
+TEST(OptionsTest, HelpTellsQueryFormsSearchOrderStatusesAndExamples) {
+  const std::string help = HelpText();
+  const char* const kInOrder[] = {"Usage: dialmap",
+                                  "  PPP ",
+                                  "  PPP-NNNN ",
+                                  "  AAA-PPP ",
+                                  "  AAA-PPP-NNNN ",
+                                  "  AAA ",
+                                  "  CITY ",
+                                  "Data files:",
+                                  "1. DIR of --data",
+                                  "2. $DIALMAP_DATA",
+                                  "3. the current directory",
+                                  "4. $XDG_DATA_HOME/dialmap",
+                                  "5. DIR/dialmap for each DIR of $XDG_DATA_DIRS",
+                                  "6. share/dialmap of the installation",
+                                  "Exit status:",
+                                  "\n  0 ",
+                                  "\n  1 ",
+                                  "\n  2 ",
+                                  "Examples:\n  dialmap ",
+                                  "\n  dialmap ",
+                                  "\nSee dialmap(1).\n"};
+  size_t at = 0;
+  for (const char* text : kInOrder) {
+    const size_t found = help.find(text, at);
+    ASSERT_NE(found, std::string::npos) << "[" << text << "] after offset " << at;
+    at = found + 1;
+  }
+}
+
 }  // namespace
 }  // namespace dm
