@@ -169,7 +169,8 @@ def as_answers(records):
 QUERIES = [
     ("555", 7), ("555-1234", 7), ("818-555", 1), ("310-555-1234", 1), ("619-555", 1),
     ("818", 799), ("BURBANK", 4), ("SANTA_MONICA", 1), ("LOS_ANGELES_5", 1),
-    ('CAF\u00c9,_"OLD"', 1), ("glendale", 1), ("van_nuys", 1),  # the home exchange: LOCAL ("NOWHERE", 1), ("200", 1), ("1000", 1),
+    ('CAF\u00c9,_"OLD"', 1), ("glendale", 1), ("van_nuys", 1),  # the home exchange: LOCAL
+    ("NOWHERE", 1), ("200", 1), ("1000", 1),
     ("555-CALL", 1), ("555-555", 1), ("ABC", 1), ("555-12_4", 2), ("555-_818", 2), ("999", 7),
 ]
 
@@ -216,6 +217,11 @@ class FormatsTest(unittest.TestCase):
                     if kind != "error" and rest[3] is not None and rest[2]:
                         classes.setdefault(rest[2], rest[3])
                 listings += results["tsv"]
+        # The table holds every error text of the answers (a data file aside).
+        self.assertEqual({r["error"] for r in listings if r["kind"] == "error"},
+                         {"Prefix too low", "Prefix too high", "Mixing numbers and letters",
+                          "Bad area code", "Unrecognized format", "City not supported by DIALMAP",
+                          "This is an area code, not a phone number!"})
         # The area listing shows no class; its records carry the class the
         # other answers give the same city.
         for r in listings:
