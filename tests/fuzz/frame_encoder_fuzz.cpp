@@ -2,9 +2,9 @@
 // frames, each changing any cells (any byte, any attribute) and the cursor,
 // is encoded for an xterm-like terminal of 80 columns and fed to libvterm.
 // After every frame the emulator's screen must show video memory: each
-// cell's glyph and colours, a blank's background, and the cursor where it
-// was asked for. The encoder's savings (cells it skips, erases, the pen it
-// carries over, the corner cell) must never leave a cell wrong.
+// cell's glyph and colours, a blank's background, and the cursor shown where
+// it was asked for, or hidden. The encoder's savings (cells it skips, erases,
+// the pen it carries over, the corner cell) must never leave a cell wrong.
 //
 // Input: byte 0 the terminal (bits 0-1: 16 colours, 256 with bright as
 // 90-97, 256 with bright as 38;5;n, 8 colours; bit 2 cuf; bit 3 ech; bit 4
@@ -78,7 +78,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   VTerm* vt = vterm_new(rows, dm::kColumns);
   vterm_set_utf8(vt, 1);
   VTermScreen* screen = vterm_obtain_screen(vt);
+  // The cursor's visibility as the emulator keeps it.
+  static bool cursorShown = true;
+  static const VTermScreenCallbacks callbacks = [] {
+    VTermScreenCallbacks c{};
+    c.settermprop = [](VTermProp prop, VTermValue* value, void*) -> int {
+      if (prop == VTERM_PROP_CURSORVISIBLE) cursorShown = value->boolean != 0;
+      return 1;
+    };
+    return c;
+  }();
+  vterm_screen_set_callbacks(screen, &callbacks, nullptr);
   vterm_screen_reset(screen, 1);
+  cursorShown = true;
 
   static dm::VideoMemory video;
   video = dm::VideoMemory{};
@@ -100,6 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int r = 0; r < rows; r++) {
       for (int c = 0; c < dm::kColumns; c++) CheckCell(screen, video, facts.colors, r, c);
     }
+    Check(cursorShown == visible);
     if (visible) {
       VTermPos pos;
       vterm_state_get_cursorpos(vterm_obtain_state(vt), &pos);
