@@ -8,9 +8,10 @@
 //
 // Input: byte 0 the terminal (bits 0-1: 16 colours, 256 with bright as
 // 90-97, 256 with bright as 38;5;n, 8 colours; bit 2 cuf; bit 3 ech; bit 4
-// el and ed; bits 5-6 the rows: 25, 43, 50, 25); then frames, each a count byte n, n changes of
-// four bytes (cell index low and high, character, attribute), and three bytes of cursor (row,
-// column, visible in bit 0 of the third).
+// el and ed; bits 5-6 the rows: 25, 43, 50, 25); then frames, each a count
+// byte n, n changes of four bytes (cell index low and high, character,
+// attribute), and three bytes of cursor (row, column, visible in bit 0 of
+// the third); a count of 255 is the too-small notice in place of a frame.
 #include <vterm.h>
 
 #include <cstddef>
@@ -98,6 +99,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t i = 1;
   while (i < size) {
     const size_t changes = data[i++];
+    if (changes == 255) {
+      // The too-small notice: its line on a cleared screen; the next frame
+      // must repaint all.
+      const std::string notice = "Terminal too small";
+      const std::string bytes = encoder.TextFrame({{1, 2, notice}});
+      vterm_input_write(vt, bytes.data(), bytes.size());
+      for (int c = 0; c < dm::kColumns; c++) {
+        VTermScreenCell got;
+        Check(vterm_screen_get_cell(screen, VTermPos{1, c}, &got) == 1);
+        const bool inLine = c >= 2 && c < 2 + static_cast<int>(notice.size());
+        Check(got.chars[0] ==
+                  (inLine ? static_cast<uint32_t>(notice[static_cast<size_t>(c - 2)]) : 0u) ||
+              (!inLine && got.chars[0] == U' '));
+      }
+      Check(!cursorShown);
+      continue;
+    }
     for (size_t k = 0; k < changes && i + 3 < size; k++, i += 4) {
       const size_t index =
           static_cast<size_t>(data[i] | (data[i + 1] << 8)) % (rows * dm::kColumns);
