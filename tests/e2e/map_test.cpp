@@ -146,5 +146,20 @@ TEST_F(MapTest, MapWithFormatIsAUsageError) {
   EXPECT_NE(r.err.find("--map"), std::string::npos) << r.err;
 }
 
+// The README's example is the picture the program draws of the sample data's
+// 818, line for line, so that it cannot drift from what a user sees.
+TEST(MapReadmeTest, TheReadmePictureIsTheSampleDatasOwn) {
+  const DataDir sample;
+  const RunResult r = RunPlain({"--map", "818"}, sample.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> lines = Lines(r.out);
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  ASSERT_FALSE(lines.empty());
+  std::string block;  // indented by four as a code block, its empty line bare
+  for (const std::string& line : lines) block += (line.empty() ? "" : "    " + line) + "\n";
+  const std::string readme = ReadFile(std::string(DIALMAP_SOURCE_DIR) + "/README.md");
+  EXPECT_NE(readme.find(block), std::string::npos) << "README.md lacks this picture:\n" << block;
+}
+
 }  // namespace
 }  // namespace dm::e2e
