@@ -1,3 +1,4 @@
+// The one data-layer state, and its reset: every handle still open closed.
 #include "data/data_state.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// A prefix's city: the prefix file's byte, then that city's record.
 #include "data/prefix_city.h"
 
 #include "data/file_routines.h"

@@ -1,3 +1,4 @@
+// The self-closing handle over DosOpen and DosClose.
 #include "data/scoped_handle.h"
 
 #include "data/file_routines.h"

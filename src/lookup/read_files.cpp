@@ -1,3 +1,4 @@
+// The files of one operation: opened together, let go for each page stop.
 #include "lookup/read_files.h"
 
 #include "data/file_names.h"

@@ -1,3 +1,4 @@
+// The one instance of the program-wide screen state.
 #include "screen/program_state.h"
 
 namespace dm {

@@ -1,3 +1,4 @@
+// The command tail: the query words joined, in the code page, a-z upper-cased.
 #include "shell/command_tail.h"
 
 #include "screen/cp437.h"

@@ -1,3 +1,4 @@
+// The console choice: refusals first, then plain text, then the terminal.
 #include "shell/console_choice.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The session's rows from the stored setting and the terminal's rows.
 #include "shell/session_rows.h"
 
 namespace dm {
