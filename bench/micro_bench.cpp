@@ -12,11 +12,12 @@
 
 #include "lookup/classify.h"
 #include "screen/cell_writer.h"
-#include "screen/consoles.h"
+#include "terminal/consoles.h"
 #include "screen/flow_printer.h"
-#include "screen/plain_console.h"
+#include "terminal/plain_console.h"
 #include "screen/program_state.h"
 #include "text/tokenizer.h"
+#include "text/number_text.h"
 
 namespace {
 

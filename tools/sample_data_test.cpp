@@ -31,7 +31,6 @@ class SampleData : public ::testing::Test {
     int16_t e = 0;
     DosOpen(kCityFileName, kAccessRead, kShareDenyWrite, cityHandle_, e);
     ASSERT_EQ(e, 0);
-    homeExchange = "VAN NUYS";
   }
   void TearDown() override { DosClose(cityHandle_); }
 
@@ -45,13 +44,13 @@ class SampleData : public ::testing::Test {
 };
 
 TEST_F(SampleData, SettingsAreTheUsualColours) {
-  int16_t h = 0, f = 0, b = 0, l = 0;
+  Settings s{0, 0, 0, 0};
   std::string message;
-  ASSERT_TRUE(LoadSettings(h, f, b, l, message)) << message;
-  EXPECT_EQ(h, 14);
-  EXPECT_EQ(f, 7);
-  EXPECT_EQ(b, 1);
-  EXPECT_EQ(l, 25);
+  ASSERT_TRUE(LoadSettings(s, message)) << message;
+  EXPECT_EQ(s.highlightColor, 14);
+  EXPECT_EQ(s.foregroundColor, 7);
+  EXPECT_EQ(s.backgroundColor, 1);
+  EXPECT_EQ(s.screenLines, 25);
 }
 
 TEST_F(SampleData, EveryRatedCityIsThereInItsAreaCodeWithPrefixes) {

@@ -11,7 +11,7 @@
 #include "data/prefix_file.h"
 #include "data/reference_tables.h"
 #include "data_check.h"
-#include "screen/cp437.h"
+#include "text/cp437.h"
 
 namespace dm::tool {
 namespace {

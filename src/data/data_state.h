@@ -1,5 +1,4 @@
-// Program-wide state of the data layer: the home exchange and the table of
-// open file handles. Kept in one struct, beside the screen layer's program(),
+// Program-wide state of the data layer: the table of open file handles. Kept in one struct, beside the screen layer's program(),
 // so that one reset gives a test the state a run starts with, whatever an
 // earlier test left behind.
 #pragma once
@@ -20,7 +19,6 @@ struct OpenFile {
 };
 
 struct DataState {
-  std::string homeExchange;  // set at start-up and never changed
   std::array<OpenFile, kMaxHandles> openFiles{};
 };
 

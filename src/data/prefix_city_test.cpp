@@ -88,20 +88,18 @@ TEST_F(PrefixCityTest, TheScopedHandleLetsGoOnEveryWayOut) {
   testing::ExpectDataFilesClosed();
 }
 
-TEST(DataState, ResetClosesLeftHandlesAndForgetsTheHomeExchange) {
+TEST(DataState, ResetClosesLeftHandlesAndKeepsTheHomeExchangeLocal) {
   TempDir dir;
   dir.Write(kPrefixFileName, testing::MakePrefixFile());
   dir.Write(kCityFileName, testing::MakeCityFile({"A"}));
   ResetDataState();  // a handle an earlier test left must not fill the table here
-  homeExchange = "CHULA VISTA";
   for (int i = 0; i < kMaxHandles; i++) {
     int16_t handle = 0, error = 0;
     DosOpen(kPrefixFileName, kAccessRead, kShareDenyWrite, handle, error);
     EXPECT_EQ(error, 0) << "open " << i + 1;
   }
   ResetDataState();
-  EXPECT_EQ(homeExchange, "");
-  EXPECT_EQ(CallClassText("CHULA VISTA"), " (LD)");
+  EXPECT_EQ(CallClassText("VAN NUYS"), " (LOCAL)");
   testing::ExpectDataFilesClosed();
   int16_t handle = 0, error = 0;
   DosOpen(kPrefixFileName, kAccessRead, kShareDenyWrite, handle, error);

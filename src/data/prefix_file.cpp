@@ -10,8 +10,7 @@
 namespace dm {
 int32_t PrefixPosition(int areaIndex, int prefix) { return 800 * (areaIndex - 1) + prefix - 200; }
 
-bool LoadSettings(int16_t& highlightColor, int16_t& foregroundColor, int16_t& backgroundColor,
-                  int16_t& screenLines, std::string& failureMessage) {
+bool LoadSettings(Settings& settings, std::string& failureMessage) {
   // The city file is looked at first: with both missing only its message shows.
   for (const auto& [name, missing] : {std::pair{kCityFileName, kCityFileMissing},
                                       std::pair{kPrefixFileName, kPrefixFileMissing}}) {
@@ -46,10 +45,10 @@ bool LoadSettings(int16_t& highlightColor, int16_t& foregroundColor, int16_t& ba
     if (bytesRead == 1) value = static_cast<unsigned char>(byte[0]);
   }
   DosClose(handle);
-  highlightColor = values[0];
-  foregroundColor = values[1];
-  backgroundColor = values[2];
-  screenLines = values[3];
+  settings.highlightColor = values[0];
+  settings.foregroundColor = values[1];
+  settings.backgroundColor = values[2];
+  settings.screenLines = values[3];
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/file_names.h"
+#include "data/settings.h"
 
 namespace dm {
 
@@ -26,7 +27,6 @@ int32_t PrefixPosition(int areaIndex, int prefix);
 // status 1): one line, or two when a directory, a FIFO or a device stands in
 // a data file's place. Settings bytes missing from a short file take the
 // defaults 14, 7, 1, 25 instead of stale bytes.
-bool LoadSettings(int16_t& highlightColor, int16_t& foregroundColor, int16_t& backgroundColor,
-                  int16_t& screenLines, std::string& failureMessage);
+bool LoadSettings(Settings& settings, std::string& failureMessage);
 
 }  // namespace dm

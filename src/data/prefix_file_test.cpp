@@ -26,7 +26,12 @@ struct Loaded {
 
 Loaded Load() {
   Loaded r{false, "", -9, -9, -9, -9};
-  r.ok = LoadSettings(r.h, r.f, r.b, r.l, r.message);
+  Settings s{-9, -9, -9, -9};
+  r.ok = LoadSettings(s, r.message);
+  r.h = s.highlightColor;
+  r.f = s.foregroundColor;
+  r.b = s.backgroundColor;
+  r.l = s.screenLines;
   return r;
 }
 

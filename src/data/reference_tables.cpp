@@ -54,8 +54,6 @@ constexpr std::array<Rating, 54> kRatings = {{
 
 }  // namespace
 
-std::string& homeExchange = dataState().homeExchange;
-
 std::string AreaCodeText(int16_t index) {
   if (index < 1 || index > static_cast<int16_t>(kAreaCodes.size())) return "";
   return std::to_string(kAreaCodes[static_cast<size_t>(index - 1)]);

@@ -5,12 +5,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace dm {
 
-// The user's own exchange; set at start-up and never changed. It lives in
-// dataState() (data/data_state.h) and is reset with it.
-extern std::string& homeExchange;
+// The user's own exchange. It rates as local; it never changes.
+inline constexpr std::string_view homeExchange = "VAN NUYS";
 
 // 1 -> "818" ... 7 -> "310"; anything else "".
 std::string AreaCodeText(int16_t index);

@@ -56,11 +56,7 @@ const std::vector<std::pair<std::string, std::string>> kRatingTable = {
     {"SUN VALLEY", " (LOCAL)"},      {"THOUSAND OAKS", " (TOLL)"},  {"WEST LOS ANGELES", " (LOCAL)"},
 };
 
-class CallRating : public ::testing::Test {
- protected:
-  void SetUp() override { homeExchange = "VAN NUYS"; }
-  void TearDown() override { homeExchange.clear(); }
-};
+class CallRating : public ::testing::Test {};
 
 TEST_F(CallRating, EveryRowOfTheRatingTable) {
   ASSERT_EQ(kRatingTable.size(), 54u);
@@ -95,15 +91,6 @@ TEST_F(CallRating, KeyIsUpperCasedAndRightTrimmedOnly) {
       {"\xc9", " (LD)"},  // a non-letter byte is a name like any other
   };
   for (const auto& [name, suffix] : table) EXPECT_EQ(CallClassText(name), suffix) << name;
-}
-
-TEST_F(CallRating, HomeExchangeDecides) {
-  homeExchange = "CHULA VISTA";
-  EXPECT_EQ(CallClassText("chula vista"), " (LOCAL)");
-  EXPECT_EQ(CallClassText("VAN NUYS"), " (LD)");
-  // A rated name keeps its row even when it is the home exchange.
-  homeExchange = "PASADENA";
-  EXPECT_EQ(CallClassText("PASADENA"), " (TOLL)");
 }
 
 TEST_F(CallRating, EachClassHasItsOwnText) {

@@ -8,6 +8,7 @@
 #include "lookup/read_files.h"
 #include "text/strip.h"
 #include "text/tokenizer.h"
+#include "text/number_text.h"
 
 namespace dm {
 namespace {

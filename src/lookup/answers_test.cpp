@@ -58,7 +58,6 @@ class AnswersTest : public ::testing::Test {
     names[26] = "SANTA MONICA";
     names[33] = "LOS ANGELES 5";
     dir.Write("dmcity.dat", testing::MakeCityFile(names));  // record 3 blank
-    homeExchange = "VAN NUYS";
   }
 
   testing::TempDir dir;

@@ -5,10 +5,10 @@
 
 #include "data/city_file.h"
 #include "lookup/answers.h"
-#include "lookup/classify.h"
 #include "lookup/report_errors.h"
 #include "screen/flow_printer.h"
 #include "screen/program_state.h"
+#include "text/number_text.h"
 
 namespace dm {
 namespace {

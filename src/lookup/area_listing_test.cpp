@@ -37,7 +37,6 @@ class AreaListingTest : public ::testing::Test {
     dir.Write("dmcity.dat", testing::MakeCityFile({"BURBANK", "glendale", "", "VAN NUYS",
                                                    "Smalltown", "", "West Los Angeles"}));
     testing::ResetProgram(pager);
-    homeExchange = "VAN NUYS";
     ClearScreen();
   }
 

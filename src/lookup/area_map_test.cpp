@@ -38,7 +38,6 @@ class AreaMapTest : public ::testing::Test {
     dir.Write("dmcity.dat",
               testing::MakeCityFile({"Burbank", "MALIBU", "AGOURA", "SMALLTOWN", "", "VAN NUYS"}));
     testing::ResetProgram(pager);
-    homeExchange = "VAN NUYS";
   }
 
   MapPicture Map(const std::string& word) {

@@ -6,12 +6,12 @@
 #include "data/city_file.h"
 #include "data/reference_tables.h"
 #include "lookup/answers.h"
-#include "lookup/classify.h"
 #include "lookup/report_errors.h"
 #include "screen/flow_printer.h"
 #include "screen/program_state.h"
 #include "text/strip.h"
 #include "text/upper_case.h"
+#include "text/number_text.h"
 
 namespace dm {
 

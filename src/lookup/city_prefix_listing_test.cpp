@@ -38,7 +38,6 @@ class CityListingTest : public ::testing::Test {
     names[33] = "LOS ANGELES 5";   // city 34: area code 213
     dir.Write("dmcity.dat", testing::MakeCityFile(names));  // record 3 is blank
     testing::ResetProgram(console);
-    homeExchange = "VAN NUYS";
     ClearScreen();
   }
 

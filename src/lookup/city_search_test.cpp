@@ -25,7 +25,6 @@ class CitySearchTest : public ::testing::Test {
     names[67] = "Sant\x82 Clara";                           // a CP437 letter, upper-cased a-z only
     dir.Write("dmcity.dat", testing::MakeCityFile(names));  // the rest blank
     dir.Write("dialmap.dat", testing::MakePrefixFile());
-    homeExchange = "VAN NUYS";
   }
 
   std::vector<std::string> Search(const std::string& text) {

@@ -1,5 +1,4 @@
-// The query classifier and the two integer/text conversions the whole
-// program uses.
+// The query classifier.
 #pragma once
 
 #include <cstdint>
@@ -22,15 +21,4 @@ enum class QueryKind {
 };
 // The kind a ClassifyQuery result names; kNone for an error text.
 QueryKind KindOf(const std::string& classified);
-// 1 if the text has a digit 0-9 / a letter A-Z a-z, else 0.
-int16_t HasDigit(const std::string& text);
-int16_t HasLetter(const std::string& text);
-// Skips codes <= 32, one optional "-", decimal digits modulo 65536, signed 16-bit.
-int16_t TextToInt(const std::string& text);
-// True when the number TextToInt reads from text lies in -32768..32767, so
-// that it did not wrap (leading zeros count for nothing).
-bool TextIntFits(const std::string& text);
-// A sign character (space or "-") and the digits of the absolute value.
-std::string IntToText(int16_t n);
-
 }  // namespace dm

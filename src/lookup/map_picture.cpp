@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "screen/cp437.h"
-#include "screen/frame_encoder.h"
+#include "text/cp437.h"
+#include "terminal/frame_encoder.h"
 
 namespace dm {
 namespace {

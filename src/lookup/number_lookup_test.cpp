@@ -43,7 +43,6 @@ class NumberLookupTest : public ::testing::Test {
     dir.Write("dialmap.dat", prefixes);
     dir.Write("dmcity.dat", testing::MakeCityFile(Cities()));
     testing::ResetProgram(console);
-    homeExchange = "VAN NUYS";
     ClearScreen();
   }
 

@@ -151,13 +151,13 @@ ColorTarget ColorTargetAt(int row, int col) {
   return target;
 }
 
-void ChooseColors(int16_t& highlightColor, int16_t& foregroundColor, int16_t& backgroundColor) {
+void ChooseColors(Settings& settings) {
   ColorScreen s;
   // A stored value outside 0-15 (a file written by something else) is taken
   // modulo 16, so that every name and marker position exists.
-  s.value[kForeground] = foregroundColor & 15;
-  s.value[kBackground] = backgroundColor & 15;
-  s.value[kHighlight] = highlightColor & 15;
+  s.value[kForeground] = settings.foregroundColor & 15;
+  s.value[kBackground] = settings.backgroundColor & 15;
+  s.value[kHighlight] = settings.highlightColor & 15;
   const int background = s.value[kBackground];
   const int frameColor = background <= 7 ? 15 : 0;
   s.frameAttr = MakeAttr(frameColor, background);
@@ -186,13 +186,13 @@ void ChooseColors(int16_t& highlightColor, int16_t& foregroundColor, int16_t& ba
   }
 
   // The new colours are in force from here on, whether or not the save works.
-  foregroundColor = static_cast<int16_t>(s.value[kForeground]);
-  backgroundColor = static_cast<int16_t>(s.value[kBackground]);
-  highlightColor = static_cast<int16_t>(s.value[kHighlight]);
+  settings.foregroundColor = static_cast<int16_t>(s.value[kForeground]);
+  settings.backgroundColor = static_cast<int16_t>(s.value[kBackground]);
+  settings.highlightColor = static_cast<int16_t>(s.value[kHighlight]);
   std::string bytes;
-  bytes += static_cast<char>(highlightColor);
-  bytes += static_cast<char>(foregroundColor);
-  bytes += static_cast<char>(backgroundColor);
+  bytes += static_cast<char>(settings.highlightColor);
+  bytes += static_cast<char>(settings.foregroundColor);
+  bytes += static_cast<char>(settings.backgroundColor);
   const int16_t error = WritePrefixBytes(kSettingsPosition, bytes);
   if (error != 0) {
     ClearScreen();

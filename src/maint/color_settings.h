@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "data/settings.h"
+
 namespace dm {
 
 // What a click at the 1-based cell (row, col) of the colour screen points
@@ -15,6 +17,6 @@ struct ColorTarget {
 ColorTarget ColorTargetAt(int row, int col);
 
 // Arrows (or clicks) change, Enter saves the three colour bytes, Esc leaves as it was.
-void ChooseColors(int16_t& highlightColor, int16_t& foregroundColor, int16_t& backgroundColor);
+void ChooseColors(Settings& settings);
 
 }  // namespace dm

@@ -9,7 +9,7 @@
 #include "data/file_routines.h"
 #include "data/prefix_file.h"
 #include "screen/cell_writer.h"
-#include "screen/mouse.h"
+#include "screen/click_keys.h"
 #include "screen/program_state.h"
 #include "support/scripted_console.h"
 #include "support/temp_dir.h"
@@ -40,7 +40,7 @@ class ColorSettingsTest : public ::testing::Test {
   void Run(const std::vector<std::string>& keys) {
     console.AddKeys(keys);
     Settings& s = settings();
-    ChooseColors(s.highlightColor, s.foregroundColor, s.backgroundColor);
+    ChooseColors(s);
     EXPECT_TRUE(console.keys.empty()) << "keys left over";
   }
 

@@ -11,7 +11,6 @@
 #include "data/prefix_city.h"
 #include "data/prefix_file.h"
 #include "data/reference_tables.h"
-#include "lookup/classify.h"
 #include "lookup/read_files.h"
 #include "lookup/report_errors.h"
 #include "maint/file_failure.h"
@@ -22,6 +21,7 @@
 #include "screen/program_state.h"
 #include "text/strip.h"
 #include "text/upper_case.h"
+#include "text/number_text.h"
 
 namespace dm {
 namespace {

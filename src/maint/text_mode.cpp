@@ -30,8 +30,8 @@ void Refuse(const std::string& message) {
 
 }  // namespace
 
-void ChooseTextMode(int16_t& screenLines) {
-  const int fg = settings().foregroundColor;
+void ChooseTextMode(Settings& settings) {
+  const int fg = settings.foregroundColor;
   PrintLine("", fg);
   PrintLine("1) 25 Lines", fg);
   PrintLine("2) 43 Lines (EGA needed)", fg);
@@ -58,7 +58,7 @@ void ChooseTextMode(int16_t& screenLines) {
     rows = 50;
   } else {
     PrintLine("", fg);
-    PrintEcho(answer, settings().highlightColor, kFlowStay);
+    PrintEcho(answer, settings.highlightColor, kFlowStay);
     PrintLine(" is not a valid choice!", fg);
     PressAnyKey();
     return;
@@ -72,7 +72,7 @@ void ChooseTextMode(int16_t& screenLines) {
     PrintErrorLine(kPrefixFileTitle, SaveFailureText(error));
     PressAnyKey();
   }
-  screenLines = rows;
+  settings.screenLines = rows;
 }
 
 }  // namespace dm

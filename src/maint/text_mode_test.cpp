@@ -31,7 +31,7 @@ class TextModeTest : public ::testing::Test {
     console.Type(answer);
     console.AddKeys(more);
     ClearScreen();  // as the menu does before it calls the screen
-    ChooseTextMode(settings().screenLines);
+    ChooseTextMode(settings());
     EXPECT_TRUE(console.keys.empty()) << "keys left over";
   }
 

@@ -2,7 +2,7 @@
 // program (it presents the screen, then blocks in the console).
 #include "screen/keyboard.h"
 
-#include "screen/mouse.h"
+#include "screen/click_keys.h"
 #include "screen/program_state.h"
 
 namespace dm {

@@ -7,7 +7,7 @@
 
 #include "screen/cell_writer.h"
 #include "screen/line_input.h"
-#include "screen/mouse.h"
+#include "screen/click_keys.h"
 #include "screen/program_state.h"
 #include "support/screen_fixture.h"
 #include "support/scripted_console.h"

@@ -6,18 +6,12 @@
 #include <array>
 #include <cstdint>
 
+#include "data/settings.h"
 #include "screen/console.h"
 #include "screen/page_stop.h"
 #include "screen/video_memory.h"
 
 namespace dm {
-
-struct Settings {
-  int16_t highlightColor = 14;
-  int16_t foregroundColor = 7;
-  int16_t backgroundColor = 1;
-  int16_t screenLines = 25;
-};
 
 struct Program {
   Settings settings;

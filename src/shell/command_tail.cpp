@@ -1,7 +1,7 @@
 // The command tail: the query words joined, in the code page, a-z upper-cased.
 #include "shell/command_tail.h"
 
-#include "screen/cp437.h"
+#include "text/cp437.h"
 #include "text/upper_case.h"
 
 namespace dm {

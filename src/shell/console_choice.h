@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "screen/consoles.h"
+#include "terminal/consoles.h"
 
 namespace dm {
 

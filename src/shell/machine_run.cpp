@@ -12,9 +12,9 @@
 #include "data/prefix_file.h"
 #include "lookup/answers.h"
 #include "lookup/city_search.h"
-#include "screen/cp437.h"
+#include "text/cp437.h"
 #include "screen/exit_status.h"
-#include "screen/plain_console.h"
+#include "terminal/plain_console.h"
 #include "shell/command_tail.h"
 #include "shell/records.h"
 #include "text/tokenizer.h"
@@ -197,9 +197,9 @@ int MachineRun(const Options& options, const std::string& commandTail) {
     return UsageError("--format needs a query (or --find, --cities)");
   }
   // The start-up check of both files; the settings themselves are not used.
-  int16_t highlight = 0, foreground = 0, background = 0, lines = 0;
+  Settings unused;
   std::string failure;
-  if (!LoadSettings(highlight, foreground, background, lines, failure)) {
+  if (!LoadSettings(unused, failure)) {
     std::fprintf(stderr, "%s\n", failure.c_str());
     return static_cast<int>(RecordStatus::kTrouble);
   }

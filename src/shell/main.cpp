@@ -14,7 +14,7 @@
 #include "data/data_search.h"
 #include "data/prefix_file.h"
 #include "data/reference_tables.h"
-#include "screen/consoles.h"
+#include "terminal/consoles.h"
 #include "screen/exit_status.h"
 #include "screen/program_state.h"
 #include "screen/screen_state.h"
@@ -104,8 +104,6 @@ int main(int argc, char** argv) {
     return machine ? static_cast<int>(dm::RecordStatus::kTrouble) : ExitCode(ExitStatus::kFailure);
   }
 
-  // The call classes of every run mode rate the home exchange as local.
-  dm::homeExchange = "VAN NUYS";
   const std::string tail = dm::CommandTail(options.queries);
   if (machine) return dm::MachineRun(options, tail);
   dm::Program& p = dm::program();
@@ -113,8 +111,7 @@ int main(int argc, char** argv) {
 
   dm::ScreenState(1, p.savedCursorCol, p.savedCursorRow);
 
-  if (!dm::LoadSettings(s.highlightColor, s.foregroundColor, s.backgroundColor, s.screenLines,
-                        error)) {
+  if (!dm::LoadSettings(s, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return ExitCode(ExitStatus::kFailure);
   }

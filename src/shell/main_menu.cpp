@@ -6,7 +6,6 @@
 
 #include "lookup/area_listing.h"
 #include "lookup/city_prefix_listing.h"
-#include "lookup/classify.h"
 #include "lookup/number_lookup.h"
 #include "maint/city_list.h"
 #include "maint/color_settings.h"
@@ -20,6 +19,7 @@
 #include "screen/program_state.h"
 #include "shell/session_rows.h"
 #include "shell/title.h"
+#include "text/number_text.h"
 
 namespace dm {
 namespace {
@@ -122,9 +122,9 @@ bool MenuLoop() {
       PressAnyKey();
     }
   } else if (key == "4") {
-    ChooseColors(s.highlightColor, s.foregroundColor, s.backgroundColor);
+    ChooseColors(s);
   } else if (key == "5") {
-    ChooseTextMode(s.screenLines);
+    ChooseTextMode(s);
     // 25 chosen on a terminal that shows fewer rows is stored, and the
     // session goes on at the rows it has.
     s.screenLines = static_cast<int16_t>(SessionRows(s.screenLines, console().RowsAvailable()));

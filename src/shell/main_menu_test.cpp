@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "screen/cell_writer.h"
-#include "screen/mouse.h"
+#include "screen/click_keys.h"
 #include "screen/program_state.h"
 #include "shell/shell_fixture_test.h"
 #include "support/scripted_console.h"

@@ -11,10 +11,10 @@
 
 #include "lookup/area_map.h"
 #include "lookup/map_picture.h"
-#include "screen/cp437.h"
+#include "text/cp437.h"
 #include "screen/exit_status.h"
-#include "screen/plain_console.h"
-#include "screen/terminal_caps.h"
+#include "terminal/plain_console.h"
+#include "terminal/terminal_caps.h"
 #include "shell/command_tail.h"
 #include "text/tokenizer.h"
 

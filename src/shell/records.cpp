@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "screen/cp437.h"
+#include "text/cp437.h"
 
 namespace dm {
 namespace {

@@ -21,7 +21,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "screen/cp437.h"
+#include "text/cp437.h"
 
 namespace dm::e2e {
 namespace {

@@ -25,8 +25,8 @@
 #include "data/reference_tables.h"
 #include "fuzz_console.h"
 #include "fuzz_support.h"
-#include "screen/consoles.h"
-#include "screen/cp437.h"
+#include "terminal/consoles.h"
+#include "text/cp437.h"
 #include "screen/program_state.h"
 #include "shell/command_tail.h"
 #include "shell/startup.h"
@@ -77,7 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::unique_ptr<dm::Console> plainConsole = plain ? dm::OpenPlainConsole(outFd) : nullptr;
     dm::program() = dm::Program{};
     dm::program().console = plain ? plainConsole.get() : &console;
-    dm::homeExchange = "VAN NUYS";
     dm::settings().screenLines = lines;
     Check(dm::RunProgram(tail) == 0);
     std::string out(static_cast<size_t>(lseek(outFd, 0, SEEK_CUR)), '\0');

@@ -10,6 +10,7 @@
 #include "data/reference_tables.h"
 #include "fuzz_support.h"
 #include "lookup/classify.h"
+#include "text/number_text.h"
 
 namespace {
 

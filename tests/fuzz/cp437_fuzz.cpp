@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "screen/cp437.h"
+#include "text/cp437.h"
 
 using dm::fuzz::Check;
 

@@ -19,8 +19,8 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "screen/cp437.h"
-#include "screen/frame_encoder.h"
+#include "text/cp437.h"
+#include "terminal/frame_encoder.h"
 #include "screen/video_memory.h"
 #include "support/xterm_facts.h"
 

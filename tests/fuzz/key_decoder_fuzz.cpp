@@ -16,9 +16,10 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "screen/cp437.h"
-#include "screen/key_decoder.h"
-#include "screen/mouse.h"
+#include "text/cp437.h"
+#include "terminal/key_decoder.h"
+#include "screen/click_keys.h"
+#include "terminal/mouse.h"
 
 namespace {
 

@@ -51,9 +51,11 @@ std::string Refusal(const char* line, const char* name, Kind kind) {
 }
 
 void CheckLoadSettings(Kind cityKind, Kind prefixKind, const std::string& prefix) {
-  int16_t values[4] = {-1, -1, -1, -1};
+  dm::Settings settings{-1, -1, -1, -1};
   std::string message;
-  const bool ok = dm::LoadSettings(values[0], values[1], values[2], values[3], message);
+  const bool ok = dm::LoadSettings(settings, message);
+  const int16_t values[4] = {settings.highlightColor, settings.foregroundColor,
+                             settings.backgroundColor, settings.screenLines};
   if (cityKind != Kind::kRegular) {
     Check(!ok && message == Refusal("The file DMCITY.DAT must be in the same directory as DM31.EXE!",
                                     dm::kCityFileName, cityKind));

@@ -24,7 +24,7 @@
 #include "fuzz_support.h"
 #include "lookup/area_map.h"
 #include "lookup/map_picture.h"
-#include "screen/cp437.h"
+#include "text/cp437.h"
 #include "shell/map_run.h"
 
 namespace {
@@ -101,7 +101,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const dm::fuzz::DataFiles files =
       dm::fuzz::PlaceDataFiles(data[0], prefixLength, cityLength, rest);
-  dm::homeExchange = "VAN NUYS";
 
   static const char* const kCodes[7] = {"818", "213", "714", "619", "805", "602", "310"};
   const std::string word = which < 7 ? std::string(kCodes[which]) : text;

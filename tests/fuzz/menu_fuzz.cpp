@@ -54,7 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   dm::program() = dm::Program{};
   dm::program().console = &console;
-  dm::homeExchange = "VAN NUYS";
   dm::Settings& s = dm::settings();
   s.highlightColor = data[0];
   s.foregroundColor = data[1];

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "screen/cp437.h"
+#include "text/cp437.h"
 
 namespace dm::fuzz {
 

@@ -20,8 +20,8 @@
 #include "data/reference_tables.h"
 #include "fuzz_support.h"
 #include "record_lines.h"
-#include "screen/consoles.h"
-#include "screen/cp437.h"
+#include "terminal/consoles.h"
+#include "text/cp437.h"
 #include "screen/program_state.h"
 #include "shell/command_tail.h"
 #include "shell/machine_run.h"
@@ -80,7 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   static const int outFd = memfd_create("records-out", MFD_CLOEXEC);
   Check(outFd >= 0);
-  dm::homeExchange = "VAN NUYS";
   Rewind(outFd);
   const dm::RecordStatus status = dm::RunRecords(tail, format, outFd);
   Check(status != dm::RecordStatus::kTrouble);  // the files are there and the output works

@@ -33,6 +33,7 @@
 #include "maint/city_list.h"
 #include "screen/cell_writer.h"
 #include "screen/program_state.h"
+#include "text/number_text.h"
 
 namespace {
 

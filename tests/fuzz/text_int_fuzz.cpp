@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "lookup/classify.h"
+#include "text/number_text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "screen/frame_encoder.h"
+#include "terminal/frame_encoder.h"
 
 namespace dm::testing {
 

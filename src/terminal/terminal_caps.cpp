@@ -1,7 +1,7 @@
 // Terminfo look-ups of the terminal console: the loaded description (libtinfo
 // keeps it as the current terminal), its strings without padding, and the
 // facts and mode sequences made of them.
-#include "screen/terminal_caps.h"
+#include "terminal/terminal_caps.h"
 
 #include <term.h>  // last: it defines a macro for every capability name
 

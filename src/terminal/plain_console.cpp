@@ -1,7 +1,7 @@
 // The console of batch runs whose output is not a terminal: each page the
 // program would wait on is written as plain UTF-8 text and every wait is
 // answered at once. No escape sequences, no pager prompt, no blocking.
-#include "screen/plain_console.h"
+#include "terminal/plain_console.h"
 
 #include <unistd.h>
 
@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "screen/consoles.h"
-#include "screen/cp437.h"
+#include "terminal/consoles.h"
+#include "text/cp437.h"
 #include "screen/exit_status.h"
 #include "screen/keys.h"
 #include "screen/program_state.h"

@@ -1,4 +1,4 @@
-#include "screen/frame_encoder.h"
+#include "terminal/frame_encoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
-#include "screen/mouse.h"
+#include "screen/click_keys.h"
+#include "terminal/mouse.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // modifier parameters), the Linux console's function keys, Esc-prefixed Alt
 // keys, control bytes and UTF-8 text, into the key results the PC keyboard
 // gave. Sequences it does not know are swallowed whole.
-#include "screen/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <algorithm>
 #include <array>
 
-#include "screen/cp437.h"
+#include "text/cp437.h"
 #include "screen/keys.h"
-#include "screen/mouse.h"
+#include "terminal/mouse.h"
 
 namespace dm {
 namespace {

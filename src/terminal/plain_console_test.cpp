@@ -1,4 +1,4 @@
-#include "screen/plain_console.h"
+#include "terminal/plain_console.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/consoles.h"
+#include "terminal/consoles.h"
 #include "screen/program_state.h"
 
 namespace dm {

@@ -1,5 +1,5 @@
 // The CP437 glyph table and the conversions built on it.
-#include "screen/cp437.h"
+#include "text/cp437.h"
 
 #include <algorithm>
 #include <array>

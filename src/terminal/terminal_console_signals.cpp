@@ -1,5 +1,5 @@
 // Signal handlers and the self-pipe of the terminal console.
-#include "screen/terminal_console_signals.h"
+#include "terminal/terminal_console_signals.h"
 
 #include <fcntl.h>
 #include <poll.h>

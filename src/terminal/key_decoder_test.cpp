@@ -1,4 +1,4 @@
-#include "screen/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "screen/mouse.h"
+#include "screen/click_keys.h"
+#include "terminal/mouse.h"
 
 namespace dm {
 namespace {

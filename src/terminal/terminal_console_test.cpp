@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "screen/consoles.h"
+#include "terminal/consoles.h"
 #include "screen/video_memory.h"
 
 namespace dm {

@@ -1,7 +1,7 @@
 // The terminfo facts the console builds its modes and frames from, on the
 // types every Debian system has (ncurses-base): mouse reports, frames
 // without colour, the insert that draws the bottom-right cell, dumb types.
-#include "screen/terminal_caps.h"
+#include "terminal/terminal_caps.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,17 +1,17 @@
 // SGR mouse reports: the parameter "b" carries the button in its low two
 // bits, Shift/Alt/Ctrl as 4/8/16, motion as 32, the wheel as 64 and the
 // extra buttons as 128; x and y are 1-based cell positions.
-#include "screen/mouse.h"
+#include "terminal/mouse.h"
 
 #include <algorithm>
 #include <array>
 
+#include "screen/click_keys.h"
 #include "screen/keys.h"
 
 namespace dm {
 namespace {
 
-constexpr char kClickScan = '\xFF';
 constexpr int kLargest = 100000;  // larger numbers are clamped: no screen is that big
 
 // Three ';'-separated decimal fields, each present and made of digits only.
@@ -80,23 +80,6 @@ std::string MouseKeyResult(const MouseEvent& event) {
     default:
       return "";
   }
-}
-
-std::string ClickKey(int row, int col) {
-  return std::string{'\0', kClickScan, static_cast<char>(std::clamp(row, 1, 255)),
-                     static_cast<char>(std::clamp(col, 1, 255))};
-}
-
-bool IsClickKey(std::string_view key, int& row, int& col) {
-  if (key.size() != 4 || key[0] != '\0' || key[1] != kClickScan) return false;
-  row = static_cast<unsigned char>(key[2]);
-  col = static_cast<unsigned char>(key[3]);
-  return true;
-}
-
-bool IsClickKey(std::string_view key) {
-  int row = 0, col = 0;
-  return IsClickKey(key, row, col);
 }
 
 }  // namespace dm

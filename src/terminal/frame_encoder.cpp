@@ -1,11 +1,11 @@
 // The frame encoder: what the terminal shows (cells, pen, cursor) and the
 // shortest plain way to bring it to the next frame.
-#include "screen/frame_encoder.h"
+#include "terminal/frame_encoder.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "screen/cp437.h"
+#include "text/cp437.h"
 
 namespace dm {
 namespace {

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "screen/console.h"
-#include "screen/consoles.h"
+#include "terminal/consoles.h"
 #include "screen/exit_status.h"
-#include "screen/frame_encoder.h"
-#include "screen/key_decoder.h"
-#include "screen/terminal_caps.h"
+#include "terminal/frame_encoder.h"
+#include "terminal/key_decoder.h"
+#include "terminal/terminal_caps.h"
 
 namespace dm {
 

@@ -28,11 +28,4 @@ std::optional<MouseEvent> DecodeSgrMouse(std::string_view params, char final);
 // wheel turn, or a click key for a left-button press without modifiers.
 std::string MouseKeyResult(const MouseEvent& event);
 
-// A click at 1-based (row, col) as a key result: "\0\xFF", row, col (each
-// clamped to 1..255). No PC key has scan code FFh.
-std::string ClickKey(int row, int col);
-// True when `key` is a click key; its position then goes to row, col.
-bool IsClickKey(std::string_view key, int& row, int& col);
-bool IsClickKey(std::string_view key);
-
 }  // namespace dm

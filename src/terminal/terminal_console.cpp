@@ -1,7 +1,7 @@
 // The terminal console's drawing half: taking the terminal and giving it
 // back, its size, the too-small notice, and the frames, each sent in one
 // write together with the enter sequence when that is due.
-#include "screen/terminal_console.h"
+#include "terminal/terminal_console.h"
 
 #include <langinfo.h>
 #include <poll.h>
@@ -14,8 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "screen/consoles.h"
-#include "screen/terminal_console_signals.h"
+#include "terminal/consoles.h"
+#include "terminal/terminal_console_signals.h"
 
 namespace dm {
 namespace {

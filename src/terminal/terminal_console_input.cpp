@@ -12,8 +12,8 @@
 
 #include "screen/exit_status.h"
 #include "screen/keys.h"
-#include "screen/terminal_console.h"
-#include "screen/terminal_console_signals.h"
+#include "terminal/terminal_console.h"
+#include "terminal/terminal_console_signals.h"
 
 namespace dm {
 
