@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "text/cp437.h"
-#include "terminal/frame_encoder.h"
 
 namespace dm {
 namespace {
@@ -15,27 +13,26 @@ constexpr int kLabelWidth = 4;        // "2xx "
 constexpr int kColourColumns = 50;    // two prefixes a cell
 constexpr int kPlainColumns = 50;     // one prefix a character, two lines a hundred
 
-// The ANSI colour index of each ink; -1 the terminal's default. Normal, not
-// bright, colours for the classes: they stay visible on black and on white.
-int AnsiIndex(MapInk ink, int highlightColor) {
+// The PC colour of each ink; -1 the terminal's default. Normal, not bright,
+// colours for the classes: they stay visible on black and on white.
+int PcColorOf(MapInk ink, int highlightColor) {
   switch (ink) {
     case MapInk::kDefault:
       return -1;
     case MapInk::kDim:
-      return 8;  // grey: between black and white themes, plainly "less"
+      return 8;  // dark grey: between black and white themes, plainly "less"
     case MapInk::kLocal:
       return 2;  // green
     case MapInk::kZone2:
-      return 6;  // cyan
+      return 3;  // cyan
     case MapInk::kToll:
-      return 3;  // yellow (brown on some palettes)
+      return 6;  // brown (yellow on most palettes)
     case MapInk::kLd:
       return 5;  // magenta: unlike red, told apart from green without red-green sight
     case MapInk::kOwn: {
       const int pc = ((highlightColor % 16) + 16) % 16;
       // A dark grey highlight would vanish among the dim prefixes: yellow then.
-      if (pc == 8) return 11;
-      return AnsiOfPcColor(pc);
+      return pc == 8 ? 14 : pc;
     }
   }
   return -1;
@@ -164,26 +161,14 @@ std::vector<MapRow> ColourMapRows(const MapPicture& picture) {
   return rows;
 }
 
-std::string EncodeMapRow(const MapRow& row, int highlightColor) {
-  std::string out;
-  int fg = -1;
-  int bg = -1;
+ColourLine ColourCellsOf(const MapRow& row, int highlightColor) {
+  ColourLine line;
+  line.reserve(row.size());
   for (const MapCell& cell : row) {
-    const int cellFg = AnsiIndex(cell.fg, highlightColor);
-    const int cellBg = AnsiIndex(cell.bg, highlightColor);
-    if (cellFg != fg || cellBg != bg) {
-      // The map form is chosen only where colours 8-15 go as 90-97/100-107.
-      out += "\x1b[" + SgrColor(cellFg, false, TerminalFacts::Bright::kAixterm) + ";" +
-             SgrColor(cellBg, true, TerminalFacts::Bright::kAixterm) + "m";
-      fg = cellFg;
-      bg = cellBg;
-    }
-    AppendUtf8(out, Cp437ToUnicode(cell.glyph));
+    line.push_back({cell.glyph, static_cast<int8_t>(PcColorOf(cell.fg, highlightColor)),
+                    static_cast<int8_t>(PcColorOf(cell.bg, highlightColor))});
   }
-  // Back to the default colours before the line ends, so that no colour
-  // spills into the rest of the row or the next one.
-  if (fg != -1 || bg != -1) out += "\x1b[0m";
-  return out;
+  return line;
 }
 
 std::vector<std::string> PlainMapLines(const MapPicture& picture) {

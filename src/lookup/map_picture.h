@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/reference_tables.h"
+#include "screen/colour_cell.h"
 
 namespace dm {
 
@@ -57,9 +58,9 @@ char PlainMark(MapInk ink);
 
 // The colour form: title, ruler, rows 2xx..9xx, an empty row, the legend.
 std::vector<MapRow> ColourMapRows(const MapPicture& picture);
-// One row as UTF-8 text with SGR colour sequences, ending in the default
-// colours. kOwn is drawn in PC colour highlightColor (0..15).
-std::string EncodeMapRow(const MapRow& row, int highlightColor);
+// One row as cells in PC colours. kOwn is drawn in PC colour highlightColor
+// (taken modulo 16; dark grey, the dim ink's, becomes yellow).
+ColourLine ColourCellsOf(const MapRow& row, int highlightColor);
 // The plain form (CP437): title, ruler, two lines per hundred, an empty
 // line, the legend.
 std::vector<std::string> PlainMapLines(const MapPicture& picture);

@@ -130,31 +130,34 @@ TEST(MapPictureTest, PlainMarks) {
   for (const auto& c : cases) EXPECT_EQ(PlainMark(c.ink), c.mark);
 }
 
-TEST(MapPictureTest, EncodingChangesColourOnlyWhereTheInksChange) {
+TEST(MapPictureTest, CellsTakeThePcColourOfTheirInks) {
   const MapRow row = {{'2', MapInk::kDefault, MapInk::kDefault},
                       {0xDE, MapInk::kLocal, MapInk::kDefault},
                       {0xDD, MapInk::kZone2, MapInk::kToll},
-                      {0xDD, MapInk::kZone2, MapInk::kToll},
                       {0xDD, MapInk::kLd, MapInk::kDim}};
-  EXPECT_EQ(EncodeMapRow(row, 14),
-            "2\x1b[32;49m\u2590\x1b[36;43m\u258c\u258c\x1b[35;100m\u258c\x1b[0m");
-  // A row in the default colours throughout needs no sequence at all.
-  EXPECT_EQ(EncodeMapRow({{'x', MapInk::kDefault, MapInk::kDefault}}, 14), "x");
+  const ColourLine line = ColourCellsOf(row, 14);
+  ASSERT_EQ(line.size(), 4u);
+  const struct {
+    uint8_t glyph;
+    int fg, bg;
+  } expected[] = {{'2', -1, -1}, {0xDE, 2, -1}, {0xDD, 3, 6}, {0xDD, 5, 8}};
+  for (size_t i = 0; i < line.size(); i++) {
+    EXPECT_EQ(line[i].glyph, expected[i].glyph) << i;
+    EXPECT_EQ(line[i].fg, expected[i].fg) << i;
+    EXPECT_EQ(line[i].bg, expected[i].bg) << i;
+  }
 }
 
 TEST(MapPictureTest, OwnPrefixesInTheHighlightColour) {
-  // PC colour order differs from ANSI order; 8..15 are the bright half.
   const struct {
-    int pc;
-    const char* sgr;
-  } cases[] = {{1, "\x1b[34;44m"},   {4, "\x1b[31;41m"},  {6, "\x1b[33;43m"},
-               {14, "\x1b[93;103m"}, {9, "\x1b[94;104m"}, {15, "\x1b[97;107m"},
-               {8, "\x1b[93;103m"},  // dark grey is the dim ink: yellow instead
-               {30, "\x1b[93;103m"}, {-2, "\x1b[93;103m"}};  // taken modulo 16
+    int highlight, pc;
+  } cases[] = {{1, 1},   {4, 4},  {6, 6},   {14, 14}, {9, 9}, {15, 15},
+               {8, 14},  // dark grey is the dim ink: yellow instead
+               {30, 14}, {-2, 14}};  // taken modulo 16
   for (const auto& c : cases) {
-    EXPECT_EQ(EncodeMapRow({{' ', MapInk::kOwn, MapInk::kOwn}}, c.pc),
-              std::string(c.sgr) + " \x1b[0m")
-        << c.pc;
+    const ColourLine line = ColourCellsOf({{' ', MapInk::kOwn, MapInk::kOwn}}, c.highlight);
+    EXPECT_EQ(line.at(0).fg, c.pc) << c.highlight;
+    EXPECT_EQ(line.at(0).bg, c.pc) << c.highlight;
   }
 }
 

@@ -14,7 +14,7 @@
 #include "text/cp437.h"
 #include "screen/exit_status.h"
 #include "terminal/plain_console.h"
-#include "terminal/terminal_caps.h"
+#include "terminal/colour_lines.h"
 #include "shell/command_tail.h"
 #include "text/tokenizer.h"
 
@@ -29,7 +29,7 @@ std::string ErrorLine(const MapFailure& failure, MapForm form, int highlightColo
   MapRow row;
   for (char c : head) row.push_back({static_cast<uint8_t>(c), MapInk::kOwn, MapInk::kDefault});
   for (char c : failure.message) row.push_back({static_cast<uint8_t>(c)});
-  return EncodeMapRow(row, highlightColor) + "\n";
+  return EncodeColourLine(ColourCellsOf(row, highlightColor)) + "\n";
 }
 
 std::string Picture(const MapPicture& picture, MapForm form, int highlightColor) {
@@ -38,7 +38,7 @@ std::string Picture(const MapPicture& picture, MapForm form, int highlightColor)
     for (const std::string& line : PlainMapLines(picture)) text += Cp437ToUtf8(line) + "\n";
   } else {
     for (const MapRow& row : ColourMapRows(picture)) {
-      text += EncodeMapRow(row, highlightColor) + "\n";
+      text += EncodeColourLine(ColourCellsOf(row, highlightColor)) + "\n";
     }
   }
   return text;
@@ -55,13 +55,7 @@ MapForm ChooseMapForm(bool plainAsked, bool stdoutIsTerminal, const char* noColo
   }
   // The picture is sent in ANSI SGR form, grey and the bright half included:
   // only where the terminal's own description says that is what it takes.
-  std::string error;
-  if (!LoadTerminalType(term, STDOUT_FILENO, error)) return MapForm::kPlain;
-  const TerminalFacts facts = FactsOfTerminal(true, 25, 80);
-  UnloadTerminalType();
-  const bool sgr =
-      facts.ansiSgr && facts.colors >= 16 && facts.bright == TerminalFacts::Bright::kAixterm;
-  return sgr ? MapForm::kColour : MapForm::kPlain;
+  return TakesAnsiColourLines(term, STDOUT_FILENO) ? MapForm::kColour : MapForm::kPlain;
 }
 
 std::string MapWord(const std::string& argument) {
