@@ -179,6 +179,50 @@ void DosSeekRecord(int16_t handle, int recordSize, int recordNumber) {
   f->offset = index * static_cast<uint32_t>(recordSize);
 }
 
+namespace {
+
+// What one transfer did: the bytes moved, and the errno of a failure before
+// the first byte (0 when none).
+struct Transfer {
+  size_t done = 0;
+  int error = 0;
+};
+
+// Moves size bytes at offset with io (pread or pwrite), again after a signal
+// or a partial transfer, until all are moved, the end is reached or it fails.
+template <typename Io>
+Transfer TransferAt(int fd, char* data, size_t size, uint32_t offset, Io io) {
+  Transfer t;
+  while (t.done < size) {
+    const ssize_t n =
+        io(fd, data + t.done, size - t.done, static_cast<off_t>(offset) + static_cast<off_t>(t.done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && t.done == 0) {
+      t.error = errno;
+      return t;
+    }
+    if (n <= 0) break;
+    t.done += static_cast<size_t>(n);
+  }
+  return t;
+}
+
+// The count and code a finished transfer reports; the file position moves on
+// by what was moved.
+void FinishTransfer(OpenFile& f, const Transfer& t, size_t wanted, int16_t& count,
+                    int16_t& errorCode) {
+  if (t.error != 0) {
+    count = 0;
+    errorCode = DosErrorFromErrno(t.error);
+    return;
+  }
+  f.offset += static_cast<uint32_t>(t.done);
+  count = static_cast<int16_t>(t.done);
+  errorCode = t.done == wanted ? kFileOk : kShortTransfer;
+}
+
+}  // namespace
+
 void DosRead(int16_t handle, std::string& buffer, int16_t& bytesRead, int16_t& errorCode) {
   if (buffer.empty()) return;
   OpenFile* f = Lookup(handle);
@@ -187,22 +231,8 @@ void DosRead(int16_t handle, std::string& buffer, int16_t& bytesRead, int16_t& e
     errorCode = f == nullptr ? kInvalidHandle : kAccessDenied;
     return;
   }
-  size_t done = 0;
-  while (done < buffer.size()) {
-    ssize_t n = pread(f->fd, buffer.data() + done, buffer.size() - done,
-                      static_cast<off_t>(f->offset) + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && done == 0) {
-      bytesRead = 0;
-      errorCode = DosErrorFromErrno(errno);
-      return;
-    }
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  f->offset += static_cast<uint32_t>(done);
-  bytesRead = static_cast<int16_t>(done);
-  errorCode = done == buffer.size() ? kFileOk : kShortTransfer;
+  const Transfer t = TransferAt(f->fd, buffer.data(), buffer.size(), f->offset, pread);
+  FinishTransfer(*f, t, buffer.size(), bytesRead, errorCode);
 }
 
 void DosWrite(int16_t handle, const std::string& buffer, int16_t& bytesWritten,
@@ -226,22 +256,13 @@ void DosWrite(int16_t handle, const std::string& buffer, int16_t& bytesWritten,
     errorCode = kShortTransfer;
     return;
   }
-  size_t done = 0;
-  while (done < buffer.size()) {
-    ssize_t n = pwrite(f->fd, buffer.data() + done, buffer.size() - done,
-                       static_cast<off_t>(f->offset) + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && done == 0) {
-      bytesWritten = 0;
-      errorCode = DosErrorFromErrno(errno);
-      return;
-    }
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  f->offset += static_cast<uint32_t>(done);
-  bytesWritten = static_cast<int16_t>(done);
-  errorCode = done == buffer.size() ? kFileOk : kShortTransfer;
+  // pwrite does not change the buffer: the cast only lets one loop serve both.
+  const Transfer t =
+      TransferAt(f->fd, const_cast<char*>(buffer.data()), buffer.size(), f->offset,
+                 [](int fd, void* data, size_t size, off_t at) {
+                   return pwrite(fd, data, size, at);
+                 });
+  FinishTransfer(*f, t, buffer.size(), bytesWritten, errorCode);
 }
 
 void DosClose(int16_t handle) {
