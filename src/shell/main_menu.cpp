@@ -68,6 +68,27 @@ void EmptyLine() {
   FlowPrint("", s.foregroundColor, s.backgroundColor, kFlowNewLine);
 }
 
+// Choices 1 to 3: a prompt, the word typed, its report, a wait. Only the
+// area-code search prints no empty line after the prompt.
+struct Search {
+  char key;
+  const char* prompt;
+  bool emptyLine;
+  void (*report)(std::string& text);  // the city search may change the text it is given
+};
+constexpr Search kSearches[] = {
+    {'1', "Enter a number: ", true, [](std::string& text) { LookupNumber(text); }},
+    {'2', "Enter Area Code: ", false, [](std::string& text) { ListAreaCode(text); }},
+    {'3', "Enter a city: ", true, ListCityPrefixes},
+};
+
+const Search* SearchOf(const std::string& key) {
+  for (const Search& search : kSearches) {
+    if (key.size() == 1 && key[0] == search.key) return &search;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void MainMenu(int16_t& lines) {
@@ -101,24 +122,11 @@ bool MenuLoop() {
   ClearScreen();
 
   Settings& s = settings();
-  if (key == "1") {
-    std::string text = LineInput("Enter a number: ");
-    EmptyLine();
+  if (const Search* search = SearchOf(key)) {
+    std::string text = LineInput(search->prompt);
+    if (search->emptyLine) EmptyLine();
     if (!text.empty()) {
-      LookupNumber(text);
-      PressAnyKey();
-    }
-  } else if (key == "2") {
-    std::string text = LineInput("Enter Area Code: ");
-    if (!text.empty()) {
-      ListAreaCode(text);
-      PressAnyKey();
-    }
-  } else if (key == "3") {
-    std::string text = LineInput("Enter a city: ");
-    EmptyLine();
-    if (!text.empty()) {
-      ListCityPrefixes(text);
+      search->report(text);
       PressAnyKey();
     }
   } else if (key == "4") {
