@@ -333,6 +333,36 @@ void FrameEncoder::Repaint(std::string& out) {
   repaint_ = false;
 }
 
+// Every cell the terminal does not show yet, row by row; the corner (and the
+// cell before it when the corner goes in from there) left to the caller.
+void FrameEncoder::SendChangedCells(std::string& out, const VideoMemory& video, int height,
+                                    int width, bool skipCorner, bool cornerDue) {
+  const int tail = BlankTail(video, height, width);
+  bool tailTried = false;
+  for (int row = 0; row < height; row++) {
+    for (int col = 0; col < width; col++) {
+      const size_t index = CellIndex(row, col);
+      const uint16_t cell = video.cells[index];
+      if (Shows(index, cell)) {
+        sent_[index] = cell;  // a blank of the same background stands for it
+        continue;
+      }
+      if (skipCorner && row == height - 1 && col >= width - (cornerDue ? 2 : 1)) continue;
+      // The first changed cell inside the blank tail: perhaps one ed for all of it.
+      if (tail >= 0 && static_cast<int>(index) >= tail && !tailTried) {
+        tailTried = true;
+        if (EraseTail(out, video, static_cast<int>(index), height, width)) return;
+      }
+      if (const int erased = Erase(out, video, row, col, width); erased > 0) {
+        col += erased - 1;
+        continue;
+      }
+      SendCell(out, cell, row, col);
+      sent_[index] = cell;
+    }
+  }
+}
+
 std::string FrameEncoder::Frame(const VideoMemory& video, int rows, int cursorRow, int cursorCol,
                                 bool cursorVisible) {
   std::string out;
@@ -349,34 +379,7 @@ std::string FrameEncoder::Frame(const VideoMemory& video, int rows, int cursorRo
     const size_t corner = CellIndex(height - 1, width - 1);
     cornerDue = !Shows(corner, video.cells[corner]);
   }
-  const int tail = BlankTail(video, height, width);
-  bool tailTried = false;
-  for (int row = 0; row < height; row++) {
-    for (int col = 0; col < width; col++) {
-      const size_t index = CellIndex(row, col);
-      const uint16_t cell = video.cells[index];
-      if (Shows(index, cell)) {
-        sent_[index] = cell;  // a blank of the same background stands for it
-        continue;
-      }
-      // The corner, and the cell before it when the corner is put in from there.
-      if (skipCorner && row == height - 1 && col >= width - (cornerDue ? 2 : 1)) continue;
-      // The first changed cell inside the blank tail: perhaps one ed for all of it.
-      if (tail >= 0 && static_cast<int>(index) >= tail && !tailTried) {
-        tailTried = true;
-        if (EraseTail(out, video, static_cast<int>(index), height, width)) {
-          row = height;
-          break;
-        }
-      }
-      if (const int erased = Erase(out, video, row, col, width); erased > 0) {
-        col += erased - 1;
-        continue;
-      }
-      SendCell(out, cell, row, col);
-      sent_[index] = cell;
-    }
-  }
+  SendChangedCells(out, video, height, width, skipCorner, cornerDue);
   if (cornerDue) PutCornerByInsert(out, video, height - 1, width - 1);
   if (cursorVisible) {
     const int row = std::clamp(cursorRow, 0, std::max(0, std::min(rows, facts_.termRows) - 1));

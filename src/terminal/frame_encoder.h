@@ -107,6 +107,8 @@ class FrameEncoder {
   int Erase(std::string& out, const VideoMemory& video, int row, int col, int width);
   int BlankTail(const VideoMemory& video, int height, int width) const;
   bool EraseTail(std::string& out, const VideoMemory& video, int from, int height, int width);
+  void SendChangedCells(std::string& out, const VideoMemory& video, int height, int width,
+                        bool skipCorner, bool cornerDue);
   void Advance(State& s, int row, int col) const;
   void MoveTo(std::string& out, State& s, int row, int col) const;
   void Reset(std::string& out, State& s) const;
