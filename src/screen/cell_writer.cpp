@@ -41,12 +41,11 @@ int16_t NormalAttr() { return MakeAttr(settings().foregroundColor, settings().ba
 
 int16_t HighlightAttr() { return MakeAttr(settings().highlightColor, settings().backgroundColor); }
 
-void PutText(const std::string& text, int row, int col, int attr, int /*page*/, int /*noSnow*/) {
+void PutText(const std::string& text, int row, int col, int attr) {
   Store(text, CellNumber(row, col), attr, false);
 }
 
-void PutTextOver(const std::string& text, int row, int col, int attr, int /*page*/,
-                 int /*noSnow*/) {
+void PutTextOver(const std::string& text, int row, int col, int attr) {
   Store(text, CellNumber(row, col), attr, true);
 }
 
@@ -74,7 +73,7 @@ void ClearScreen() {
   const std::string spaces(kColumns, ' ');
   const int16_t attr = NormalAttr();
   const int lines = settings().screenLines;
-  for (int r = 1; r <= lines; r++) PutText(spaces, r, 1, attr, 0, 1);
+  for (int r = 1; r <= lines; r++) PutText(spaces, r, 1, attr);
   program().cursorRow = 1;
   program().cursorCol = 1;
 }

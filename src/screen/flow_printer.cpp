@@ -27,7 +27,7 @@ void ScrollKeepingCursor(int lines, int n) {
 // The prompt on the last row in the normal attribute, then one key. What a
 // report holds is let go for the wait.
 void PromptAndWait() {
-  PutText(kPressAnyKey, settings().screenLines, kPromptCol, NormalAttr(), 0, 1);
+  PutText(kPressAnyKey, settings().screenLines, kPromptCol, NormalAttr());
   PageStopListener* listener = program().pageStopListener;
   if (listener != nullptr) listener->BeforePageStop();
   WaitForKey();
@@ -55,7 +55,7 @@ void FlowPrint(const std::string& text, int fg, int bg, int mode) {
       row -= lastRow - lines;  // may go above row 1: those cells are dropped
     }
   }
-  PutText(text, static_cast<int>(row), static_cast<int>(col), attr, 0, 1);
+  PutText(text, static_cast<int>(row), static_cast<int>(col), attr);
 
   // The column arithmetic; a text may pass column 80 more than once.
   const long end = col - 1 + len;

@@ -57,13 +57,13 @@ std::string LineInput(const std::string& prompt) {
         col = kColumns;
         row--;
       }
-      PutText(" ", row, col, HighlightAttr(), 0, 1);
+      PutText(" ", row, col, HighlightAttr());
       PlaceCursor(row, col);
       if (!text.empty()) text.pop_back();
       continue;
     }
     if (full) continue;
-    PutText(std::string(1, key[0]), row, col, HighlightAttr(), 0, 1);
+    PutText(std::string(1, key[0]), row, col, HighlightAttr());
     text += key[0];
     if (row >= lines && col == kColumns) {
       full = true;

@@ -14,11 +14,11 @@ static_assert(kSavedCells <= kCellCount);
 
 }  // namespace
 
-void SCRSAVE(int16_t* array, int /*page*/, int /*noSnow*/) {
+void SCRSAVE(int16_t* array) {
   std::memcpy(array, program().video.cells.data(), kSavedCells * sizeof(uint16_t));
 }
 
-void SCRREST(const int16_t* array, int /*page*/, int /*noSnow*/) {
+void SCRREST(const int16_t* array) {
   std::memcpy(program().video.cells.data(), array, kSavedCells * sizeof(uint16_t));
 }
 
@@ -30,10 +30,10 @@ void ScreenState(int mode, int16_t& col, int16_t& row) {
     if (p.console != nullptr) p.console->CursorPosition(r, c);
     col = static_cast<int16_t>(c);
     row = static_cast<int16_t>(r);
-    SCRSAVE(p.savedScreen.data(), 0, 1);
+    SCRSAVE(p.savedScreen.data());
     return;
   }
-  SCRREST(p.savedScreen.data(), 0, 1);
+  SCRREST(p.savedScreen.data());
   // A row past the screen now set (the user's screen had more rows) goes on the last row.
   if (p.console != nullptr) PlaceCursor(row, col);
 }

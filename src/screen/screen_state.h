@@ -11,10 +11,9 @@ namespace dm {
 // at (row, col) (a row past the current screen is placed on its last row).
 void ScreenState(int mode, int16_t& col, int16_t& row);
 
-// Copies 2000 cells of page `page` into array[0..1999] in one block. noSnow is ignored.
-void SCRSAVE(int16_t* array, int page, int noSnow);
-// Copies array[0..1999] over the first 2000 cells of page `page` in one block.
-// noSnow is ignored.
-void SCRREST(const int16_t* array, int page, int noSnow);
+// Copies the first 2000 cells of video memory into array[0..1999] in one block.
+void SCRSAVE(int16_t* array);
+// Copies array[0..1999] over the first 2000 cells of video memory in one block.
+void SCRREST(const int16_t* array);
 
 }  // namespace dm

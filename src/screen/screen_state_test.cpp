@@ -73,13 +73,13 @@ TEST_F(ScreenStateTest, RestoreLeavesTheCursorVisibilityAlone) {
 TEST_F(ScreenStateTest, ScrsaveAndScrrestMoveExactly2000Cells) {
   std::array<int16_t, 2001> saved{};
   saved[2000] = 0x5A5A;
-  SCRSAVE(saved.data(), 0, 1);
+  SCRSAVE(saved.data());
   for (int i = 0; i < 2000; i++) ASSERT_EQ(saved[i], static_cast<int16_t>(Pattern(i)));
   EXPECT_EQ(saved[2000], 0x5A5A);
 
   program().video.cells.fill(0);
   saved[0] = 0x1E41;
-  SCRREST(saved.data(), 0, 0);
+  SCRREST(saved.data());
   EXPECT_EQ(program().video.cells[0], 0x1E41);
   EXPECT_EQ(program().video.cells[1999], Pattern(1999));
   EXPECT_EQ(program().video.cells[2000], 0);
