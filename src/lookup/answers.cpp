@@ -5,6 +5,7 @@
 #include "data/city_file.h"
 #include "data/prefix_city.h"
 #include "lookup/classify.h"
+#include "lookup/query_dispatch.h"
 #include "lookup/read_files.h"
 #include "text/strip.h"
 #include "text/tokenizer.h"
@@ -150,21 +151,14 @@ void AnswerCity(const std::string& cityText, const AnswerSink& sink) {
 }
 
 void AnswerQuery(const std::string& word, const AnswerSink& sink) {
-  const std::string classified = ClassifyQuery(word);
-  switch (KindOf(classified)) {
-    case QueryKind::kPrefix:
-    case QueryKind::kNumber:
-    case QueryKind::kAreaPrefix:
-    case QueryKind::kAreaNumber:
-      return AnswerNumbers(word, sink);
-    case QueryKind::kAreaCode:
-      return AnswerAreaCode(word, sink);
-    case QueryKind::kCity:
-      return AnswerCity(word, sink);
-    case QueryKind::kNone:
-      break;
-  }
-  sink.answer(ErrorAnswer(word, classified));
+  struct Reports {
+    const AnswerSink& sink;
+    void Number(const std::string& w) { AnswerNumbers(w, sink); }
+    void AreaCode(const std::string& w) { AnswerAreaCode(w, sink); }
+    void City(const std::string& w) { AnswerCity(w, sink); }
+    void Error(const std::string& w, const std::string& text) { sink.answer(ErrorAnswer(w, text)); }
+  };
+  DispatchQuery(word, Reports{sink});
 }
 
 }  // namespace dm

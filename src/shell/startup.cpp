@@ -5,7 +5,7 @@
 #include "data/prefix_file.h"
 #include "lookup/area_listing.h"
 #include "lookup/city_prefix_listing.h"
-#include "lookup/classify.h"
+#include "lookup/query_dispatch.h"
 #include "lookup/number_lookup.h"
 #include "lookup/report_errors.h"
 #include "screen/cell_writer.h"
@@ -22,25 +22,18 @@
 namespace dm {
 namespace {
 
-void AnswerWord(const std::string& word) {
-  const std::string classified = ClassifyQuery(word);
-  switch (KindOf(classified)) {
-    case QueryKind::kPrefix:
-    case QueryKind::kNumber:
-    case QueryKind::kAreaPrefix:
-    case QueryKind::kAreaNumber:
-      return LookupNumber(word);
-    case QueryKind::kAreaCode:
-      return ListAreaCode(word);
-    case QueryKind::kCity: {
-      std::string city = word;
-      return ListCityPrefixes(city);
-    }
-    case QueryKind::kNone:
-      break;
+// The screen's reports of a command word, as the menu's searches show them.
+struct ScreenReports {
+  void Number(const std::string& word) { LookupNumber(word); }
+  void AreaCode(const std::string& word) { ListAreaCode(word); }
+  void City(const std::string& word) {
+    std::string city = word;
+    ListCityPrefixes(city);
   }
-  PrintErrorLine(word, classified);
-}
+  void Error(const std::string& word, const std::string& text) { PrintErrorLine(word, text); }
+};
+
+void AnswerWord(const std::string& word) { DispatchQuery(word, ScreenReports{}); }
 
 }  // namespace
 
