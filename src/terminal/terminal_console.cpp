@@ -255,9 +255,8 @@ std::unique_ptr<Console> OpenTerminalConsole(std::string& error, const TerminalO
 bool TerminalDrawsScreens() {
   std::string error;
   if (!LoadTerminalType(std::getenv("TERM"), STDOUT_FILENO, error)) return true;
-  const bool draws = CanDrawScreens();
-  UnloadTerminalType();
-  return draws;
+  // Left loaded: the terminal console, opened next, takes it as it is.
+  return CanDrawScreens();
 }
 
 }  // namespace dm

@@ -73,18 +73,20 @@ void Fatal(int sig) {
   raise(sig);
 }
 
+// One call sets the handler and returns the old action; only a signal that
+// was ignored and is to stay so takes a second call, to put that back.
 bool Install(int sig, void (*handler)(int), int flags, bool keepIgnored) {
-  struct sigaction old;
-  if (sigaction(sig, nullptr, &old) != 0) return false;
-  gOld[sig] = old;
-  gHaveOld[sig] = true;
-  if (keepIgnored && old.sa_handler == SIG_IGN) return true;
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = handler;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = flags;
-  return sigaction(sig, &sa, nullptr) == 0;
+  struct sigaction old;
+  if (sigaction(sig, &sa, &old) != 0) return false;
+  gOld[sig] = old;
+  gHaveOld[sig] = true;
+  if (keepIgnored && old.sa_handler == SIG_IGN) return sigaction(sig, &old, nullptr) == 0;
+  return true;
 }
 
 }  // namespace
