@@ -172,6 +172,7 @@ QUERIES = [
     ('CAF\u00c9,_"OLD"', 1), ("glendale", 1), ("van_nuys", 1),  # the home exchange: LOCAL
     ("NOWHERE", 1), ("200", 1), ("1000", 1),
     ("555-CALL", 1), ("555-555", 1), ("ABC", 1), ("555-12_4", 2), ("555-_818", 2), ("999", 7),
+    ('"', 1), ('"FOO"', 1),  # fields of quotes alone, or quotes around the rest, need CSV quoting
 ]
 
 
@@ -308,8 +309,12 @@ class StatusTest(unittest.TestCase):
             self.assertNotEqual(r.stderr, b"")
 
     def test_closed_pipe_is_quiet(self):
+        # Records go out as they are made, megabytes before the last word:
+        # the run ends at the closed pipe with the status of what it had
+        # answered, before the word that is not found.
         env = {k: v for k, v in os.environ.items() if k != "DIALMAP_DATA"}
-        p = subprocess.Popen([DIALMAP, "--format=tsv"] + ["818"] * 50, cwd=self.dir.name, env=env,
+        p = subprocess.Popen([DIALMAP, "--format=tsv"] + ["818"] * 50 + ["NOWHERE"],
+                             cwd=self.dir.name, env=env,
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                              stdin=subprocess.DEVNULL)
         try:
