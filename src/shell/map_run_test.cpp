@@ -64,6 +64,16 @@ TEST_F(MapRunTest, PlainPicturesAndErrorLinesInTurn) {
   EXPECT_EQ(text.substr(text.size() - ending.size()), ending);
 }
 
+TEST_F(MapRunTest, TheErrorLineNamesTheCityWithoutItsOuterSpaces) {
+  // As the batch run's error line does: the word stripped, in capitals.
+  for (const char* argument : {"_NOWHERE_", " nowhere ", "__NoWhere"}) {
+    bool allDrawn = true;
+    EXPECT_EQ(DrawMaps({MapWord(argument)}, MapForm::kPlain, 14, allDrawn),
+              "NOWHERE - ERROR: City not supported by DIALMAP\n\n")
+        << argument;
+  }
+}
+
 TEST_F(MapRunTest, ColourErrorLineHasTheSubjectInTheHighlightColour) {
   bool allDrawn = true;
   EXPECT_EQ(DrawMaps({"999"}, MapForm::kColour, 14, allDrawn),
