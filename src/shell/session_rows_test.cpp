@@ -27,6 +27,9 @@ TEST(SessionRowsTest, TheStoredRowsWhenShownElse25ElseTheTerminalsOwn) {
       {43, 42, 25}, {43, 25, 25}, {25, 24, 24}, {43, 24, 24}, {50, 20, 20}, {25, 18, 18},
       {25, 17, 25}, {43, 17, 25}, {25, 0, 25},  {50, 0, 25},  {0, 24, 24},  {24, 50, 25},
       {99, 30, 25}, {18, 18, 18}, {-3, 19, 19},
+      // A row byte other than 25, 43 and 50 (written by something else) is
+      // 25, also where the terminal could show that many rows.
+      {44, 50, 25}, {49, 50, 25}, {200, 50, 25}, {42, 50, 25}, {51, 60, 25},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SessionRows(c.stored, c.available), c.rows) << c.stored << " on " << c.available;
