@@ -157,6 +157,67 @@ TEST(FrameEncoderTest, EightColoursShowBrightAsBoldAndDarkTwins) {
   EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "\x1b[0;33;44mb");
 }
 
+// A monochrome terminal that takes its own strings, not the combined ANSI SGR.
+TerminalFacts MonochromeOwnStrings() {
+  TerminalFacts f = Xterm();
+  f.colors = 0;
+  f.ansiSgr = false;
+  f.sgr0 = "<0>";
+  f.bold = "<B>";
+  f.reverse = "<R>";
+  return f;
+}
+
+TEST(FrameEncoderTest, MonochromeTurnsReverseOffWhenOnlyReverseChanges) {
+  const TerminalFacts f = MonochromeOwnStrings();
+  VideoMemory v = Filled(kGreyOnBlue);
+  FrameEncoder e = Primed(f, v);
+  v.at(1, 1) = MakeCell('a', 0x71);  // blue on grey: dark on light, reversed
+  EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "\x1b[1;1H<R>a");
+  v.at(1, 2) = MakeCell('b', 0x17);  // grey on blue: the same boldness, not reversed
+  EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "<0>b");
+  v.at(1, 3) = MakeCell('c', 0x7F);  // white on grey: bold, not reversed
+  v.at(1, 4) = MakeCell('d', 0xF1);  // blue on white: reversed, not bold
+  EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "<B>c<0><R>d");
+}
+
+TEST(FrameEncoderTest, MonochromeReversesOnlyCellsDarkerThanTheirBackground) {
+  const TerminalFacts f = MonochromeOwnStrings();
+  // Whether the cell drawn in attribute `attr` on a screen of dots in
+  // another attribute is sent reversed.
+  const auto reversed = [&](int fg, int bg) {
+    const uint8_t attr = static_cast<uint8_t>(bg << 4 | fg);
+    const uint8_t other = attr == 0x07 ? 0x70 : 0x07;  // light on dark: never reversed
+    VideoMemory v = Filled(other);
+    FrameEncoder e = Primed(f, v);
+    v.at(1, 1) = MakeCell('a', attr);
+    return e.Frame(v, 25, 0, 0, false).find("<R>") != std::string::npos;
+  };
+  for (int fg = 0; fg < 16; fg++) {
+    for (int bg = 0; bg < 16; bg++) {
+      SCOPED_TRACE(std::to_string(fg) + " on " + std::to_string(bg));
+      // One colour on itself, or colours of equal brightness: the plain pen.
+      if (fg == bg) {
+        EXPECT_FALSE(reversed(fg, bg));
+      }
+      // Of a pair and its swap at most one is the reversed one.
+      EXPECT_FALSE(reversed(fg, bg) && reversed(bg, fg));
+    }
+  }
+  const struct {
+    int fg, bg;
+    bool reversed;
+  } cases[] = {
+      {7, 1, false},   {1, 7, true},   {15, 0, false},  {0, 15, true},   {0, 7, true},
+      {14, 4, false},  {4, 14, true},  {8, 0, false},   {0, 8, true},    {2, 5, false},
+      {5, 2, false},   {3, 6, false},  {6, 3, false},   {7, 9, false},   {9, 7, false},
+      {10, 13, false}, {13, 10, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(reversed(c.fg, c.bg), c.reversed) << c.fg << " on " << c.bg;
+  }
+}
+
 TEST(FrameEncoderTest, NonAnsiTerminalUsesItsOwnSequences) {
   TerminalFacts f = Xterm();
   f.ansiSgr = false;
@@ -238,6 +299,32 @@ TEST(FrameEncoderTest, TextFrameShowsTheLinesThenTheScreenRepaints) {
             "\x1b[m\x1b[H\x1b[2J\x1b[2;3Htoo small\x1b[3;1HCtrl+C");
   const std::string frame = e.Frame(v, 25, 0, 0, false);
   EXPECT_EQ(frame.substr(0, 18), "\x1b[m\x1b[H\x1b[2J\x1b[37;44m");
+}
+
+TEST(FrameEncoderTest, TextFrameLeavesTheBottomRightCellOfATinyTerminalThatWrapsAtOnce) {
+  const struct {
+    bool wrapPending;
+    int row;
+    std::string text, sent;
+  } cases[] = {
+      // On the last row of a terminal that wraps at once, one column short.
+      {false, 1, "this one is 19 x 2.", "this one is 19 x 2"},
+      {false, 1, "dialmap needs a terminal of 80 x 25;", "dialmap needs a te"},
+      // On another row, or where the wrap waits for the next character: all of it.
+      {false, 0, "this one is 19 x 2.", "this one is 19 x 2."},
+      {true, 1, "this one is 19 x 2.", "this one is 19 x 2."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TerminalFacts f = Xterm();
+    f.termRows = 2;
+    f.termCols = 19;
+    f.wrapPending = c.wrapPending;
+    FrameEncoder e(f);
+    // The clear leaves the cursor at the top left: no move there.
+    EXPECT_EQ(e.TextFrame({{c.row, 0, c.text}}),
+              "\x1b[?25l\x1b[m\x1b[H\x1b[2J" + (c.row == 0 ? "" : Cup(c.row, 0)) + c.sent);
+  }
 }
 
 }  // namespace
