@@ -208,9 +208,9 @@ TEST(FrameEncoderTest, MonochromeReversesOnlyCellsDarkerThanTheirBackground) {
     int fg, bg;
     bool reversed;
   } cases[] = {
-      {7, 1, false},   {1, 7, true},   {15, 0, false},  {0, 15, true},   {0, 7, true},
-      {14, 4, false},  {4, 14, true},  {8, 0, false},   {0, 8, true},    {2, 5, false},
-      {5, 2, false},   {3, 6, false},  {6, 3, false},   {7, 9, false},   {9, 7, false},
+      {7, 1, false},   {1, 7, true},    {15, 0, false}, {0, 15, true}, {0, 7, true},
+      {14, 4, false},  {4, 14, true},   {8, 0, false},  {0, 8, true},  {2, 5, false},
+      {5, 2, false},   {3, 6, false},   {6, 3, false},  {7, 9, false}, {9, 7, false},
       {10, 13, false}, {13, 10, false},
   };
   for (const auto& c : cases) {

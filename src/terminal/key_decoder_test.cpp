@@ -76,6 +76,18 @@ TEST(KeyDecoderTest, SequencesGiveThePcKeys) {
        "0\x1b-\x1b=",
        {X(0x78), X(0x81), X(0x82), X(0x83)}},
       {"keypad digits", "\x1bOp\x1bOy\x1bOk", {"0", "9", "+"}},
+      {"the whole keypad, j to y",
+       "\x1bOj\x1bOk\x1bOl\x1bOm\x1bOn\x1bOo\x1bOp\x1bOq\x1bOr\x1bOs\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx"
+       "\x1bOy",
+       {"*", "+", ",", "-", ".", "/", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+      {"keypad equals", "\x1bOX", {"="}},
+      // Sub-parameters after ':' (the event type of some terminals' reports)
+      // leave the number before them as it is.
+      {"ctrl up, a press", "\x1b[1;5:1A", {X(0x8D)}},
+      {"alt left, sub-parameters on both", "\x1b[1:1;3:1D", {X(0x9B)}},
+      {"ctrl page down, a press", "\x1b[6;5:1~", {X(0x76)}},
+      {"shift f1, a repeat", "\x1b[1;2:2P", {X(0x54)}},
+      {"f5 with an empty sub-parameter", "\x1b[15:~", {X(0x3F)}},
       {"text", "a Z~", {"a", " ", "Z", "~"}},
       {"utf8 to cp437", "\xc3\xa9\xe2\x94\x80\xe2\x98\xba", {"\x82", "\xc4", "\x01"}},
       {"utf8 without cp437 dropped", "x\xe2\x82\xacy\xf0\x9f\x98\x80z", {"x", "y", "z"}},
