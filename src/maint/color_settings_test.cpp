@@ -122,6 +122,21 @@ TEST_F(ColorSettingsTest, BrightBackgroundGivesBlackFrameAndReverseSelection) {
   EXPECT_EQ(AttrAt(3, 16), MakeAttr(0, 12));   // the black swatch on the background in force
 }
 
+TEST_F(ColorSettingsTest, TheFrameIsWhiteUpToLightGreyAndBlackFromDarkGrey) {
+  const struct {
+    int background, frame;
+  } cases[] = {{0, 15}, {6, 15}, {7, 15}, {8, 0}, {9, 0}, {15, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.background);
+    SetColors(14, 7, c.background);
+    Run({kEsc});
+    EXPECT_EQ(AttrAt(2, 14), MakeAttr(c.frame, c.background));   // the frame
+    EXPECT_EQ(AttrAt(7, 28), MakeAttr(c.frame, c.background));   // a label
+    EXPECT_EQ(AttrAt(8, 35), MakeAttr(c.background, c.frame));   // the selected value
+    EXPECT_EQ(AttrAt(18, 10), MakeAttr(c.frame, c.background));  // the hint
+  }
+}
+
 TEST_F(ColorSettingsTest, EveryNameIsCentredOnColumn40) {
   const char* names[16] = {"BLACK",     "BLUE",          "GREEN",       "CYAN",
                            "RED",       "MAGENTA",       "BROWN",       "LIGHT GREY",
