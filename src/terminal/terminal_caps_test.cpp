@@ -1,12 +1,18 @@
 // The terminfo facts the console builds its modes and frames from, on the
-// types every Debian system has (ncurses-base): mouse reports, frames
-// without colour, the insert that draws the bottom-right cell, dumb types.
+// types every Debian system has (ncurses-base) and on types of the test's
+// own compiled with tic: mouse reports, frames without colour, the insert
+// that draws the bottom-right cell, dumb types, padding, a terminal's own
+// strings where they are not the ANSI ones.
 #include "terminal/terminal_caps.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
+
+#include "screen/video_memory.h"
+#include "support/temp_dir.h"
 
 namespace dm {
 namespace {
@@ -70,6 +76,85 @@ TEST_F(TerminalCapsTest, ADumbTypeCannotDrawScreens) {
   UnloadTerminalType();
   Load("xterm-256color");
   EXPECT_TRUE(CanDrawScreens());
+}
+
+TEST_F(TerminalCapsTest, PaddingIsNeverPartOfWhatIsSent) {
+  Load("vt100");  // pads bold, rev, sgr0, clear, cup, el and ed ("$<2>" ...)
+  const TerminalFacts f = FactsOfTerminal(true, 24, 80);
+  const std::string sent[] = {f.sgr0,
+                              f.bold,
+                              f.reverse,
+                              f.clearScreen,
+                              f.clearToEnd,
+                              f.clearToBottom,
+                              f.moveTo(3, 4),
+                              f.moveRight ? f.moveRight(2) : "",
+                              ModesOfTerminal(true, 24).enter,
+                              ModesOfTerminal(true, 24).leave};
+  for (const std::string& s : sent) EXPECT_FALSE(Has(s, "$<")) << s;
+  EXPECT_EQ(f.moveTo(3, 4), "\x1b[4;5H");
+  EXPECT_EQ(f.bold, "\x1b[1m");
+}
+
+// Types compiled into a terminfo directory of the test's own: xterm (8
+// colours) whose bold is another string, and one whose reverse is.
+class OwnTypesTest : public TerminalCapsTest {
+ protected:
+  void SetUp() override {
+    dir_.Write("types.src",
+               "dm-bold|xterm with a bold of its own,\n\tbold=\\E[5m, use=xterm,\n"
+               "dm-rev|xterm with a reverse of its own,\n\trev=\\E[3m, use=xterm,\n");
+    const std::string tic = "tic -o '" + dir_.path() + "/terminfo' '" + dir_.path() + "/types.src'";
+    ASSERT_EQ(std::system(tic.c_str()), 0) << tic;
+    const char* old = std::getenv("TERMINFO");
+    if (old != nullptr) oldTerminfo_ = old;
+    hadTerminfo_ = old != nullptr;
+    setenv("TERMINFO", (dir_.path() + "/terminfo").c_str(), 1);
+  }
+  void TearDown() override {
+    TerminalCapsTest::TearDown();
+    if (hadTerminfo_) {
+      setenv("TERMINFO", oldTerminfo_.c_str(), 1);
+    } else {
+      unsetenv("TERMINFO");
+    }
+  }
+  // The frame that changes one cell of a screen of dots to `attr`.
+  static std::string ChangeOneCell(const TerminalFacts& facts, uint8_t attr) {
+    VideoMemory v;
+    v.cells.fill(MakeCell('.', 0x07));
+    FrameEncoder e(facts);
+    e.Frame(v, 24, 0, 0, false);
+    v.at(2, 2) = MakeCell('a', attr);
+    return e.Frame(v, 24, 0, 0, false);
+  }
+  testing::TempDir dir_;
+  std::string oldTerminfo_;
+  bool hadTerminfo_ = false;
+};
+
+TEST_F(OwnTypesTest, ABoldOrReverseOfItsOwnIsSentAsTheTypeHasIt) {
+  Load("dm-bold");
+  const TerminalFacts bold = FactsOfTerminal(true, 24, 80);
+  EXPECT_EQ(bold.colors, 8);
+  EXPECT_FALSE(bold.ansiSgr);
+  // Yellow on blue: bright is bold on eight colours, in the type's own string.
+  const std::string yellow = ChangeOneCell(bold, 0x1E);
+  EXPECT_TRUE(Has(yellow, "\x1b[5m")) << yellow;
+  EXPECT_FALSE(Has(yellow, "\x1b[1")) << yellow;
+  EXPECT_TRUE(Has(yellow, "\x1b[33m")) << yellow;
+  UnloadTerminalType();
+  Load("dm-rev");
+  // Without colours: blue on light grey is reversed, in the type's own string.
+  const TerminalFacts mono = FactsOfTerminal(true, 24, 80, false);
+  EXPECT_FALSE(mono.ansiSgr);
+  const std::string reversed = ChangeOneCell(mono, 0x71);
+  EXPECT_TRUE(Has(reversed, "\x1b[3m")) << reversed;
+  EXPECT_FALSE(Has(reversed, "\x1b[7")) << reversed;
+  // xterm's own bold and reverse: the combined SGR.
+  UnloadTerminalType();
+  Load("xterm");
+  EXPECT_TRUE(FactsOfTerminal(true, 24, 80).ansiSgr);
 }
 
 }  // namespace
