@@ -71,7 +71,5 @@ class CsvReader {
 
 // The text of a fault for an error record ("" for kNone).
 const char* CsvFaultText(CsvFault fault);
-// True when text is well-formed UTF-8.
-bool IsUtf8(std::string_view text);
 
 }  // namespace dm
