@@ -5,6 +5,7 @@
 
 #include "data/city_file.h"
 #include "lookup/answers.h"
+#include "lookup/query_status.h"
 #include "lookup/report_errors.h"
 #include "screen/flow_printer.h"
 #include "screen/program_state.h"
@@ -40,7 +41,8 @@ void PrintEntry(const Answer& a) {
 
 }  // namespace
 
-void ListAreaCode(const std::string& areaText) {
+ExitStatus ListAreaCode(const std::string& areaText) {
+  QueryStatus query;
   AnswerSink sink;
   // Both files are open before the header, so that a file that cannot be
   // read gives one error line in place of a listing.
@@ -50,12 +52,16 @@ void ListAreaCode(const std::string& areaText) {
     FlowPrint("-------------", settings().foregroundColor, settings().backgroundColor,
               kFlowNewLine);
   };
-  sink.answer = PrintEntry;
+  sink.answer = [&](const Answer& a) {
+    query.Note(a);
+    PrintEntry(a);
+  };
   sink.end = [] {
     NewLine();
     NewLine();
   };
   AnswerAreaCode(areaText, sink);
+  return query.Status();
 }
 
 }  // namespace dm

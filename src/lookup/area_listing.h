@@ -3,8 +3,11 @@
 
 #include <string>
 
+#include "screen/exit_status.h"
+
 namespace dm {
 
-void ListAreaCode(const std::string& areaText);
+// Returns the listing's status (QueryStatus); the menu leaves it.
+ExitStatus ListAreaCode(const std::string& areaText);
 
 }  // namespace dm

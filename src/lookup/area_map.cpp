@@ -13,11 +13,13 @@
 namespace dm {
 namespace {
 
-bool AreaMap(const std::string& word, MapPicture& picture, MapFailure& failure) {
+bool AreaMap(const std::string& word, MapPicture& picture, MapFailure& failure,
+             QueryStatus& status) {
   std::array<CallClass, kMapPrefixes> classes{};
   bool failed = false;
   AnswerSink sink;
   sink.answer = [&](const Answer& a) {
+    status.Note(a);
     if (a.kind == AnswerKind::kError) {
       failure = {word, a.error};
       failed = true;
@@ -30,7 +32,8 @@ bool AreaMap(const std::string& word, MapPicture& picture, MapFailure& failure) 
   return !failed;
 }
 
-bool CityMap(const std::string& word, MapPicture& picture, MapFailure& failure) {
+bool CityMap(const std::string& word, MapPicture& picture, MapFailure& failure,
+             QueryStatus& status) {
   // The city listing's subject and title show the name stripped and in capitals.
   const std::string shown = UpperAZ(WithoutOuterSpaces(word));
   std::array<bool, kMapPrefixes> own{};
@@ -39,6 +42,7 @@ bool CityMap(const std::string& word, MapPicture& picture, MapFailure& failure) 
   AnswerSink sink;
   sink.begin = [&](const Answer& subject) { city = subject; };
   sink.answer = [&](const Answer& a) {
+    status.Note(a);
     if (a.kind == AnswerKind::kError) {
       failure = {shown, a.error};
       failed = true;
@@ -56,11 +60,18 @@ bool CityMap(const std::string& word, MapPicture& picture, MapFailure& failure) 
 
 }  // namespace
 
-bool MapOfWord(const std::string& word, MapPicture& picture, MapFailure& failure) {
+bool MapOfWord(const std::string& word, MapPicture& picture, MapFailure& failure,
+               QueryStatus* status) {
+  QueryStatus unused;
+  QueryStatus& noted = status != nullptr ? *status : unused;
   const QueryKind kind = KindOf(ClassifyQuery(word));
-  if (kind == QueryKind::kAreaCode) return AreaMap(word, picture, failure);
-  if (kind == QueryKind::kCity) return CityMap(word, picture, failure);
+  if (kind == QueryKind::kAreaCode) return AreaMap(word, picture, failure, noted);
+  if (kind == QueryKind::kCity) return CityMap(word, picture, failure, noted);
   failure = {word, "Not a valid area code!"};
+  Answer error;
+  error.query = word;
+  error.error = failure.message;
+  noted.Note(error);
   return false;
 }
 

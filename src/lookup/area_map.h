@@ -6,6 +6,7 @@
 #include <string>
 
 #include "lookup/map_picture.h"
+#include "lookup/query_status.h"
 
 namespace dm {
 
@@ -18,7 +19,9 @@ struct MapFailure {
 // The picture for one map word (CP437, as a command word reaches the
 // classifier): an area code draws its prefixes by call class, a city its own
 // prefixes. false with the failure for any other word, an unknown city, or a
-// data file that cannot be read.
-bool MapOfWord(const std::string& word, MapPicture& picture, MapFailure& failure);
+// data file that cannot be read. Every answer read for it is noted in
+// `status` when given, so that the word's status is the listings' own.
+bool MapOfWord(const std::string& word, MapPicture& picture, MapFailure& failure,
+               QueryStatus* status = nullptr);
 
 }  // namespace dm

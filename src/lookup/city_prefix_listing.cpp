@@ -6,6 +6,7 @@
 #include "data/city_file.h"
 #include "data/reference_tables.h"
 #include "lookup/answers.h"
+#include "lookup/query_status.h"
 #include "lookup/report_errors.h"
 #include "screen/flow_printer.h"
 #include "screen/program_state.h"
@@ -15,11 +16,12 @@
 
 namespace dm {
 
-void ListCityPrefixes(std::string& cityText) {
+ExitStatus ListCityPrefixes(std::string& cityText) {
   const Settings& s = settings();
   cityText = WithoutOuterSpaces(cityText);
   const std::string shown = UpperAZ(cityText);
 
+  QueryStatus query;
   AnswerSink sink;
   // The prefix file is open before the title, so that a file that cannot be
   // read gives one error line in place of a listing.
@@ -31,6 +33,7 @@ void ListCityPrefixes(std::string& cityText) {
               s.backgroundColor, kFlowNewLine);
   };
   sink.answer = [&](const Answer& a) {
+    query.Note(a);
     if (a.kind == AnswerKind::kError) {
       PrintErrorLine(shown, a.error);
     } else {
@@ -42,6 +45,7 @@ void ListCityPrefixes(std::string& cityText) {
     FlowPrint("", s.foregroundColor, s.backgroundColor, kFlowNewLine);
   };
   AnswerCity(cityText, sink);
+  return query.Status();
 }
 
 }  // namespace dm

@@ -4,9 +4,12 @@
 
 #include <string>
 
+#include "screen/exit_status.h"
+
 namespace dm {
 
-// Strips cityText of outer spaces in place.
-void ListCityPrefixes(std::string& cityText);
+// Strips cityText of outer spaces in place. Returns the listing's status
+// (QueryStatus: a city that holds no prefix is not found); the menu leaves it.
+ExitStatus ListCityPrefixes(std::string& cityText);
 
 }  // namespace dm

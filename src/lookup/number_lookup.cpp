@@ -5,6 +5,7 @@
 
 #include "data/reference_tables.h"
 #include "lookup/answers.h"
+#include "lookup/query_status.h"
 #include "lookup/report_errors.h"
 #include "screen/flow_printer.h"
 #include "screen/program_state.h"
@@ -41,13 +42,26 @@ void PrintNumberLine(const Answer& a) {
 
 }  // namespace
 
-void LookupNumber(const std::string& text) {
+ExitStatus LookupNumber(const std::string& text) {
+  ExitStatus status = ExitStatus::kOk;
+  // Each word is one query; its report ends with an error answer or at end.
+  QueryStatus query;
+  const auto endQuery = [&] {
+    status = Worse(status, query.Status());
+    query = QueryStatus{};
+  };
   AnswerSink sink;
-  sink.answer = PrintNumberLine;
-  sink.end = [] {
+  sink.answer = [&](const Answer& a) {
+    query.Note(a);
+    PrintNumberLine(a);
+    if (a.kind == AnswerKind::kError) endQuery();
+  };
+  sink.end = [&] {
     FlowPrint("", settings().foregroundColor, settings().backgroundColor, kFlowNewLine);
+    endQuery();
   };
   AnswerNumbers(text, sink);
+  return status;
 }
 
 }  // namespace dm

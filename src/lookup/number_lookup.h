@@ -4,8 +4,11 @@
 
 #include <string>
 
+#include "screen/exit_status.h"
+
 namespace dm {
 
-void LookupNumber(const std::string& text);
+// Returns the worst status of the words (QueryStatus); the menu leaves it.
+ExitStatus LookupNumber(const std::string& text);
 
 }  // namespace dm

@@ -12,8 +12,9 @@ namespace dm {
 // (PPP, PPP-NNNN, AAA-PPP, AAA-PPP-NNNN) to reports.Number(word), an area
 // code to reports.AreaCode(word), a city to reports.City(word); any other
 // word to reports.Error(word, text) with the classifier's error text.
+// Returns what the report returns.
 template <typename Reports>
-void DispatchQuery(const std::string& word, Reports&& reports) {
+decltype(auto) DispatchQuery(const std::string& word, Reports&& reports) {
   const std::string classified = ClassifyQuery(word);
   switch (KindOf(classified)) {
     case QueryKind::kPrefix:
@@ -28,7 +29,7 @@ void DispatchQuery(const std::string& word, Reports&& reports) {
     case QueryKind::kNone:
       break;
   }
-  reports.Error(word, classified);
+  return reports.Error(word, classified);
 }
 
 }  // namespace dm

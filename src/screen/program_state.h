@@ -8,6 +8,7 @@
 
 #include "data/settings.h"
 #include "screen/console.h"
+#include "screen/exit_status.h"
 #include "screen/page_stop.h"
 #include "screen/video_memory.h"
 
@@ -26,6 +27,9 @@ struct Program {
   Console* console = nullptr;
   // Told of every page stop while a report holds the data files (ReadFiles).
   PageStopListener* pageStopListener = nullptr;
+  // The status of the queries answered so far: a run whose output pipe is
+  // closed ends quietly with it.
+  ExitStatus statusSoFar = ExitStatus::kOk;
 };
 
 // The one instance. Tests reset it, and the data layer's state with it, through

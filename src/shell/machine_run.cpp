@@ -12,6 +12,7 @@
 #include "data/prefix_file.h"
 #include "lookup/answers.h"
 #include "lookup/city_search.h"
+#include "lookup/query_status.h"
 #include "text/cp437.h"
 #include "screen/exit_status.h"
 #include "terminal/plain_console.h"
@@ -48,7 +49,7 @@ class Output {
   }
   bool failed() const { return closed_ || broken_; }
   // The status of the run: a failed write (other than a closed pipe) is trouble.
-  RecordStatus Status(RecordStatus sofar) const { return broken_ ? RecordStatus::kTrouble : sofar; }
+  ExitStatus Status(ExitStatus sofar) const { return broken_ ? ExitStatus::kTrouble : sofar; }
 
  private:
   int fd_;
@@ -56,8 +57,6 @@ class Output {
   bool closed_ = false;
   bool broken_ = false;
 };
-
-RecordStatus Worse(RecordStatus a, RecordStatus b) { return a > b ? a : b; }
 
 // The class as its suffix names it: " (LOCAL)" -> "LOCAL"; kNone "".
 std::string ClassName(CallClass callClass) {
@@ -100,30 +99,11 @@ Record CityRecord(const CityEntry& c) {
           {"class", ClassName(c.callClass)}};
 }
 
-// The status of one query from its answers. A query is found when at least
-// one of its answers is assigned: a bare prefix need not be assigned in all
-// seven area codes, nor an area code in all its prefixes.
-class QueryStatus {
- public:
-  void Note(const Answer& a) {
-    trouble_ = trouble_ || a.dataFailure;
-    error_ = error_ || a.kind == AnswerKind::kError;
-    found_ = found_ || a.assigned;
-  }
-  RecordStatus Status() const {
-    if (trouble_) return RecordStatus::kTrouble;
-    return error_ || !found_ ? RecordStatus::kSomeNotFound : RecordStatus::kAllFound;
-  }
-
- private:
-  bool trouble_ = false, error_ = false, found_ = false;
-};
-
 }  // namespace
 
-RecordStatus RunRecords(const std::string& commandTail, OutputFormat format, int fd) {
+ExitStatus RunRecords(const std::string& commandTail, OutputFormat format, int fd) {
   Output out(fd);
-  RecordStatus status = RecordStatus::kAllFound;
+  ExitStatus status = ExitStatus::kOk;
   out.Add(HeaderLine(format, AnswerRecord(Answer{})));
   ForEachWord(commandTail, [&](const std::string& word) {
     if (out.failed()) return;
@@ -154,12 +134,12 @@ RecordStatus RunRecords(const std::string& commandTail, OutputFormat format, int
   return out.Status(status);
 }
 
-RecordStatus RunCitySearch(const std::string& text, OutputFormat format, int fd) {
+ExitStatus RunCitySearch(const std::string& text, OutputFormat format, int fd) {
   std::vector<CityEntry> cities;
   std::string failure;
   if (!SearchCities(text, cities, failure)) {
     std::fprintf(stderr, "dialmap: %s\n", failure.c_str());
-    return RecordStatus::kTrouble;
+    return ExitStatus::kTrouble;
   }
   Output out(fd);
   out.Add(HeaderLine(format, CityRecord(CityEntry{})));
@@ -175,7 +155,7 @@ RecordStatus RunCitySearch(const std::string& text, OutputFormat format, int fd)
     out.Add(number + Cp437ToUtf8(name) + "  " + c.areaCode + "  " + ClassName(c.callClass) + "\n");
   }
   out.Flush();
-  return out.Status(cities.empty() ? RecordStatus::kSomeNotFound : RecordStatus::kAllFound);
+  return out.Status(cities.empty() ? ExitStatus::kNotFound : ExitStatus::kOk);
 }
 
 bool IsMachineRun(const Options& options) {
@@ -183,15 +163,13 @@ bool IsMachineRun(const Options& options) {
 }
 
 int MachineRun(const Options& options, const std::string& commandTail) {
-  // A usage error is trouble here, the same status 2 as in every run mode.
-  static_assert(static_cast<int>(RecordStatus::kTrouble) == ExitCode(ExitStatus::kUsage));
   const bool search = options.find || options.cities;
   if (search && (!commandTail.empty() || (options.find && options.cities))) {
     return UsageError("--find and --cities take no query and go alone");
   }
   if (search) {
     const std::string text = options.find ? CommandTail({*options.find}) : "";
-    return static_cast<int>(RunCitySearch(text, options.format, STDOUT_FILENO));
+    return ExitCode(RunCitySearch(text, options.format, STDOUT_FILENO));
   }
   if (commandTail.find_first_not_of(' ') == std::string::npos) {
     return UsageError("--format needs a query (or --find, --cities)");
@@ -201,9 +179,9 @@ int MachineRun(const Options& options, const std::string& commandTail) {
   std::string failure;
   if (!LoadSettings(unused, failure)) {
     std::fprintf(stderr, "%s\n", failure.c_str());
-    return static_cast<int>(RecordStatus::kTrouble);
+    return ExitCode(ExitStatus::kTrouble);
   }
-  return static_cast<int>(RunRecords(commandTail, options.format, STDOUT_FILENO));
+  return ExitCode(RunRecords(commandTail, options.format, STDOUT_FILENO));
 }
 
 }  // namespace dm

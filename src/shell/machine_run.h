@@ -6,16 +6,10 @@
 
 #include <string>
 
+#include "screen/exit_status.h"
 #include "shell/options.h"
 
 namespace dm {
-
-// Exit statuses of these modes.
-enum class RecordStatus : int {
-  kAllFound = 0,      // every query found an assigned city
-  kSomeNotFound = 1,  // a query was an error, not assigned or an unknown city
-  kTrouble = 2,       // a usage error, a data file that cannot be read, a failed write
-};
 
 // True when options ask for a run without a screen: a machine format,
 // --find or --cities.
@@ -28,10 +22,10 @@ int MachineRun(const Options& options, const std::string& commandTail);
 // Answers every word of commandTail (CP437, upper-cased) as records in a
 // machine format on fd: a header for TSV and CSV, then one record per
 // answer. A closed pipe ends the run quietly with the status so far.
-RecordStatus RunRecords(const std::string& commandTail, OutputFormat format, int fd);
+ExitStatus RunRecords(const std::string& commandTail, OutputFormat format, int fd);
 // The cities whose name holds text (CP437; "" for every city) on fd: one
 // aligned line each in text format, else one record each. No city found is
-// kSomeNotFound.
-RecordStatus RunCitySearch(const std::string& text, OutputFormat format, int fd);
+// kNotFound.
+ExitStatus RunCitySearch(const std::string& text, OutputFormat format, int fd);
 
 }  // namespace dm

@@ -20,9 +20,9 @@ TEST_F(MachineRunTest, ADataFileUnreadableDuringAReportIsOneErrorRecordAndTroubl
   std::remove("dmcity.dat");
   const int fd = open("out.tsv", O_WRONLY | O_CREAT | O_TRUNC, 0644);
   ASSERT_GE(fd, 0);
-  const RecordStatus status = RunRecords("818-555 818 BURBANK", OutputFormat::kTsv, fd);
+  const ExitStatus status = RunRecords("818-555 818 BURBANK", OutputFormat::kTsv, fd);
   close(fd);
-  EXPECT_EQ(status, RecordStatus::kTrouble);
+  EXPECT_EQ(status, ExitStatus::kTrouble);
   std::string expected = "query\tkind\tarea_code\tprefix\tline\tcity\tclass\tassigned\terror\n";
   for (const char* word : {"818-555", "818", "BURBANK"}) {
     expected +=

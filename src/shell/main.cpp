@@ -4,7 +4,9 @@
 // main() below, after the console choice.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,11 +33,13 @@ namespace {
 using dm::ExitCode;
 using dm::ExitStatus;
 
-// Writes `text` on stdout. Output that is lost is a failure, told on stderr.
+// Writes `text` on stdout. Output that is lost is trouble, told on stderr;
+// a closed pipe is quiet and leaves the run a success.
 int WriteStdout(const std::string& text) {
   if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    if (errno == EPIPE) return ExitCode(ExitStatus::kOk);
     std::fprintf(stderr, "dialmap: cannot write the output: %s\n", std::strerror(errno));
-    return ExitCode(ExitStatus::kFailure);
+    return ExitCode(ExitStatus::kTrouble);
   }
   return ExitCode(ExitStatus::kOk);
 }
@@ -91,6 +95,10 @@ bool EnterDataDirectory(const dm::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Help, version and the messages before the screen go into a pipe that may
+  // be closed (| true): that must show as EPIPE, not end the program with
+  // SIGPIPE. The terminal console gets the disposition the program found.
+  const auto pipeDisposition = std::signal(SIGPIPE, SIG_IGN);
   dm::Options options;
   std::string error;
   if (!dm::ParseOptions(argc, argv, options, error)) return dm::UsageError(error);
@@ -100,9 +108,7 @@ int main(int argc, char** argv) {
   // A machine format, --find and --cities draw no screen: they branch off
   // before it is touched, with their own exit statuses.
   const bool machine = dm::IsMachineRun(options);
-  if (!EnterDataDirectory(options)) {
-    return machine ? static_cast<int>(dm::RecordStatus::kTrouble) : ExitCode(ExitStatus::kFailure);
-  }
+  if (!EnterDataDirectory(options)) return ExitCode(ExitStatus::kTrouble);
 
   const std::string tail = dm::CommandTail(options.queries);
   if (machine) return dm::MachineRun(options, tail);
@@ -113,7 +119,7 @@ int main(int argc, char** argv) {
 
   if (!dm::LoadSettings(s, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
-    return ExitCode(ExitStatus::kFailure);
+    return ExitCode(ExitStatus::kTrouble);
   }
 
   // The pictures go out first, as plain lines left in the scrollback; the
@@ -138,15 +144,16 @@ int main(int argc, char** argv) {
   std::unique_ptr<dm::Console> console;
   if (choice.kind == dm::ConsoleChoice::Kind::kRefused) {
     std::fprintf(stderr, "dialmap: %s\n", choice.refusal.c_str());
-    return ExitCode(ExitStatus::kUsage);
+    return ExitCode(ExitStatus::kTrouble);
   }
   if (choice.kind == dm::ConsoleChoice::Kind::kTerminal) {
+    std::signal(SIGPIPE, pipeDisposition);
     console = dm::OpenTerminalConsole(error, choice.terminal);
     if (!console) {
       // Queries need no screen: say how to have them answered anyway.
       std::fprintf(stderr, "dialmap: %s\n%s", error.c_str(),
                    facts.menu ? "" : "dialmap --plain prints the answers as text.\n");
-      return ExitCode(ExitStatus::kUsage);
+      return ExitCode(ExitStatus::kTrouble);
     }
   } else {
     console = dm::OpenPlainConsole(STDOUT_FILENO);
@@ -155,6 +162,6 @@ int main(int argc, char** argv) {
 
   // The run modes of options (--format) branch off here; --plain is the
   // plain console above. RunProgram picks the session's rows.
-  const int status = dm::RunProgram(tail);
-  return status != ExitCode(ExitStatus::kOk) ? status : mapStatus;
+  // The worse of the pictures' status and the answers'.
+  return std::max(dm::RunProgram(tail), mapStatus);
 }

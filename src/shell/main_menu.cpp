@@ -79,7 +79,7 @@ struct Search {
 constexpr Search kSearches[] = {
     {'1', "Enter a number: ", true, [](std::string& text) { LookupNumber(text); }},
     {'2', "Enter Area Code: ", false, [](std::string& text) { ListAreaCode(text); }},
-    {'3', "Enter a city: ", true, ListCityPrefixes},
+    {'3', "Enter a city: ", true, [](std::string& text) { ListCityPrefixes(text); }},
 };
 
 const Search* SearchOf(const std::string& key) {

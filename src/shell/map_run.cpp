@@ -13,8 +13,9 @@
 #include "lookup/map_picture.h"
 #include "text/cp437.h"
 #include "screen/exit_status.h"
-#include "terminal/plain_console.h"
+#include "screen/program_state.h"
 #include "terminal/colour_lines.h"
+#include "terminal/plain_console.h"
 #include "shell/command_tail.h"
 #include "text/tokenizer.h"
 
@@ -63,18 +64,19 @@ std::string MapWord(const std::string& argument) {
 }
 
 std::string DrawMaps(const std::vector<std::string>& words, MapForm form, int highlightColor,
-                     bool& allDrawn) {
-  allDrawn = true;
+                     ExitStatus& status) {
+  status = ExitStatus::kOk;
   std::string text;
   for (const std::string& word : words) {
     MapPicture picture;
     MapFailure failure;
-    if (MapOfWord(word, picture, failure)) {
+    QueryStatus query;
+    if (MapOfWord(word, picture, failure, &query)) {
       text += Picture(picture, form, highlightColor);
     } else {
       text += ErrorLine(failure, form, highlightColor);
-      allDrawn = false;
     }
+    status = Worse(status, query.Status());
     text += "\n";
   }
   return text;
@@ -93,12 +95,14 @@ int RunMaps(const std::vector<std::string>& arguments, bool plainAsked, int high
                                      std::getenv("TERM"), utf8);
   std::vector<std::string> words;
   for (const std::string& argument : arguments) words.push_back(MapWord(argument));
-  bool allDrawn = true;
-  const std::string text = DrawMaps(words, form, highlightColor, allDrawn);
-  // A closed pipe must show up as EPIPE from write, not kill the run.
+  ExitStatus status = ExitStatus::kOk;
+  const std::string text = DrawMaps(words, form, highlightColor, status);
+  // A closed pipe must show up as EPIPE from write, not kill the run; it
+  // ends the run with the pictures' status.
   std::signal(SIGPIPE, SIG_IGN);
+  program().statusSoFar = Worse(program().statusSoFar, status);
   WriteAll(STDOUT_FILENO, text);
-  return ExitCode(allDrawn ? ExitStatus::kOk : ExitStatus::kFailure);
+  return ExitCode(status);
 }
 
 }  // namespace dm

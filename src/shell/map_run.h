@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "screen/exit_status.h"
+
 namespace dm {
 
 enum class MapForm { kColour, kPlain };
@@ -19,12 +21,14 @@ MapForm ChooseMapForm(bool plainAsked, bool stdoutIsTerminal, const char* noColo
 // for a space, as a command word reaches the classifier.
 std::string MapWord(const std::string& argument);
 // The picture of every word, or its error line, as UTF-8 text, each followed
-// by an empty line. allDrawn is false when some word got an error line.
+// by an empty line. status is the worst of the words' (QueryStatus): an error
+// line is kNotFound, or kTrouble for a data file that could not be read; a
+// picture with no prefix assigned or marked is kNotFound too.
 std::string DrawMaps(const std::vector<std::string>& words, MapForm form, int highlightColor,
-                     bool& allDrawn);
+                     ExitStatus& status);
 // The --map run: the pictures of the arguments (as given, UTF-8) on stdout
-// in the form the output can show. Returns the exit status: 0 when every
-// word drew, 1 when some word got an error line.
+// in the form the output can show. Returns the exit status of DrawMaps, or
+// kTrouble when the output could not be written.
 int RunMaps(const std::vector<std::string>& arguments, bool plainAsked, int highlightColor);
 
 }  // namespace dm

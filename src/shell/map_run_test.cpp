@@ -46,9 +46,9 @@ TEST(MapWordTest, AsACommandWordReachesTheClassifier) {
 using MapRunTest = testing::ShellFixture;
 
 TEST_F(MapRunTest, PlainPicturesAndErrorLinesInTurn) {
-  bool allDrawn = true;
-  const std::string text = DrawMaps({"818", "NOWHERE", "BURBANK"}, MapForm::kPlain, 14, allDrawn);
-  EXPECT_FALSE(allDrawn);
+  ExitStatus status = ExitStatus::kOk;
+  const std::string text = DrawMaps({"818", "NOWHERE", "BURBANK"}, MapForm::kPlain, 14, status);
+  EXPECT_EQ(status, ExitStatus::kNotFound);
   const size_t error = text.find("\n\nNOWHERE - ERROR: City not supported by DIALMAP\n\n");
   ASSERT_NE(error, std::string::npos) << text;
   EXPECT_EQ(text.rfind("AREA CODE 818\n", 0), 0u);
@@ -67,20 +67,20 @@ TEST_F(MapRunTest, PlainPicturesAndErrorLinesInTurn) {
 TEST_F(MapRunTest, TheErrorLineNamesTheCityWithoutItsOuterSpaces) {
   // As the batch run's error line does: the word stripped, in capitals.
   for (const char* argument : {"_NOWHERE_", " nowhere ", "__NoWhere"}) {
-    bool allDrawn = true;
-    EXPECT_EQ(DrawMaps({MapWord(argument)}, MapForm::kPlain, 14, allDrawn),
+    ExitStatus status = ExitStatus::kOk;
+    EXPECT_EQ(DrawMaps({MapWord(argument)}, MapForm::kPlain, 14, status),
               "NOWHERE - ERROR: City not supported by DIALMAP\n\n")
         << argument;
   }
 }
 
 TEST_F(MapRunTest, ColourErrorLineHasTheSubjectInTheHighlightColour) {
-  bool allDrawn = true;
-  EXPECT_EQ(DrawMaps({"999"}, MapForm::kColour, 14, allDrawn),
+  ExitStatus status = ExitStatus::kOk;
+  EXPECT_EQ(DrawMaps({"999"}, MapForm::kColour, 14, status),
             "\x1b[93;49m999 - ERROR: \x1b[39;49mNot a valid area code!\n\n");
-  EXPECT_FALSE(allDrawn);
-  const std::string picture = DrawMaps({"818"}, MapForm::kColour, 14, allDrawn);
-  EXPECT_TRUE(allDrawn);
+  EXPECT_EQ(status, ExitStatus::kNotFound);
+  const std::string picture = DrawMaps({"818"}, MapForm::kColour, 14, status);
+  EXPECT_EQ(status, ExitStatus::kOk);
   EXPECT_EQ(picture.rfind("AREA CODE 818\n    00   10   20", 0), 0u);
   // Every colour line ends in the default colours.
   EXPECT_NE(picture.find("\x1b[0m\n"), std::string::npos);

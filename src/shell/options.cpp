@@ -125,7 +125,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
 
 int UsageError(const std::string& reason) {
   std::fprintf(stderr, "dialmap: %s\nTry 'dialmap --help'.\n", reason.c_str());
-  return ExitCode(ExitStatus::kUsage);
+  return ExitCode(ExitStatus::kTrouble);
 }
 
 }  // namespace dm

@@ -143,7 +143,7 @@ TEST(OptionsTest, HelpTellsQueryFormsSearchOrderStatusesAndExamples) {
                                   "4. $XDG_DATA_HOME/dialmap",
                                   "5. DIR/dialmap for each DIR of $XDG_DATA_DIRS",
                                   "6. share/dialmap of the installation",
-                                  "Exit status:",
+                                  "Exit status, one meaning in every mode:",
                                   "\n  0 ",
                                   "\n  1 ",
                                   "\n  2 ",

@@ -22,31 +22,39 @@
 namespace dm {
 namespace {
 
-// The screen's reports of a command word, as the menu's searches show them.
+// The screen's reports of a command word, as the menu's searches show them;
+// each returns the word's status.
 struct ScreenReports {
-  void Number(const std::string& word) { LookupNumber(word); }
-  void AreaCode(const std::string& word) { ListAreaCode(word); }
-  void City(const std::string& word) {
+  ExitStatus Number(const std::string& word) { return LookupNumber(word); }
+  ExitStatus AreaCode(const std::string& word) { return ListAreaCode(word); }
+  ExitStatus City(const std::string& word) {
     std::string city = word;
-    ListCityPrefixes(city);
+    return ListCityPrefixes(city);
   }
-  void Error(const std::string& word, const std::string& text) { PrintErrorLine(word, text); }
+  ExitStatus Error(const std::string& word, const std::string& text) {
+    PrintErrorLine(word, text);
+    return ExitStatus::kNotFound;
+  }
 };
 
-void AnswerWord(const std::string& word) { DispatchQuery(word, ScreenReports{}); }
+// One command word answered on the screen; its status.
+ExitStatus AnswerWord(const std::string& word) { return DispatchQuery(word, ScreenReports{}); }
 
 }  // namespace
 
 bool IsMenuTail(const std::string& commandTail) { return IsAllSpaces(commandTail); }
 
-void BatchRun(const std::string& commandTail) {
+ExitStatus BatchRun(const std::string& commandTail) {
   const Settings& s = settings();
   FlowPrint(std::string(kTitle) + "  ", s.highlightColor, s.backgroundColor, kFlowStay);
   FlowPrint(kCreditLine, s.foregroundColor, s.backgroundColor, kFlowNewLine);
   FlowPrint("", s.foregroundColor, s.backgroundColor, kFlowNewLine);
 
-  ForEachWord(commandTail, AnswerWord);
+  ExitStatus& status = program().statusSoFar;
+  ForEachWord(commandTail,
+              [&](const std::string& word) { status = Worse(status, AnswerWord(word)); });
   PressAnyKey();
+  return status;
 }
 
 void ExitProgram() {
@@ -66,13 +74,15 @@ int RunProgram(const std::string& commandTail) {
   program().cursorCol = 1;
   program().cursorRow = 1;
   ClearScreen();
+  // The menu's normal end is a success whatever its searches found.
+  ExitStatus status = ExitStatus::kOk;
   if (IsMenuTail(commandTail)) {
     MainMenu(s.screenLines);
   } else {
-    BatchRun(commandTail);
+    status = BatchRun(commandTail);
   }
   ExitProgram();
-  return ExitCode(ExitStatus::kOk);
+  return ExitCode(status);
 }
 
 }  // namespace dm

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "screen/exit_status.h"
+
 namespace dm {
 
 // True when the tail selects the menu: empty or spaces only.
@@ -10,10 +12,11 @@ bool IsMenuTail(const std::string& commandTail);
 // Runs the program on a command tail with the console already set up.
 // Returns the exit status.
 int RunProgram(const std::string& commandTail);
-// Answers every word of the tail, then the final prompt.
-void BatchRun(const std::string& commandTail);
+// Answers every word of the tail, then the final prompt. Returns the worst
+// status of the words, kept meanwhile in program().statusSoFar.
+ExitStatus BatchRun(const std::string& commandTail);
 // 80 x 25, the saved cells and cursor back, the console shut down. The
-// caller then ends the program with status 0.
+// caller then ends the program with its status.
 void ExitProgram();
 
 }  // namespace dm

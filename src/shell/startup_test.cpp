@@ -25,7 +25,7 @@ TEST_F(Batch, BannerThenEachWordInOrderThenThePromptThenTheScreenComesBack) {
   program().savedCursorRow = 7;
   program().savedCursorCol = 3;
   con.AddKeys({"", "x"});
-  EXPECT_EQ(RunProgram("12 818-555-1234"), 0);
+  EXPECT_EQ(RunProgram("12 818-555-1234"), 1);  // 12 is an error line
 
   ASSERT_EQ(con.frames.size(), 1u);
   const VideoMemory& v = con.frames[0];

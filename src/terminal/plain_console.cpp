@@ -43,9 +43,9 @@ void WriteAll(int fd, const std::string& text) {
     case WriteOutcome::kWritten:
       return;
     case WriteOutcome::kClosed:
-      EndProgram(ExitStatus::kOk);
+      EndProgram(program().statusSoFar);
     case WriteOutcome::kFailed:
-      EndProgram(ExitStatus::kFailure);
+      EndProgram(ExitStatus::kTrouble);
   }
 }
 

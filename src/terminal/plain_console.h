@@ -21,8 +21,9 @@ enum class WriteOutcome { kWritten, kClosed, kFailed };
 // caller ignores SIGPIPE, so that it shows as EPIPE); kFailed for any other
 // failure, told on standard error.
 WriteOutcome WriteFully(int fd, std::string_view text);
-// WriteFully, then a closed pipe ends the program quietly as a success; any
-// other failure would lose output, so it ends as a failure.
+// WriteFully, then a closed pipe ends the program quietly with the status
+// so far (program().statusSoFar); any other failure would lose output, so it
+// ends as trouble.
 void WriteAll(int fd, const std::string& text);
 
 }  // namespace dm

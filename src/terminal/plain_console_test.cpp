@@ -72,12 +72,13 @@ TEST(PlainConsoleTest, BlankRowsBetweenTextSurvivePageStops) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"an empty line that is the last row before the stop", {{{21, 22}, 24}, {{1}, 2}},
+      {"an empty line that is the last row before the stop",
+       {{{21, 22}, 24}, {{1}, 2}},
        "r21\nr22\n\nr1\n"},
-      {"an 80-column line moved the cursor to the prompt row", {{{23}, 25}, {{2}, 3}},
+      {"an 80-column line moved the cursor to the prompt row",
+       {{{23}, 25}, {{2}, 3}},
        "r23\n\n\nr2\n"},
-      {"a page without text between two texts", {{{22}, 24}, {{}, 3}, {{1}, 2}},
-       "r22\n\n\n\nr1\n"},
+      {"a page without text between two texts", {{{22}, 24}, {{}, 3}, {{1}, 2}}, "r22\n\n\n\nr1\n"},
       {"the blank rows at the end of the output", {{{5}, 24}, {{}, 4}}, "r5\n"},
       {"blank rows below the cursor", {{{5}, 7}, {{1}, 2}}, "r5\n\nr1\n"},
   };
@@ -117,33 +118,34 @@ TEST(PlainConsoleTest, EveryWaitWritesThePageAndIsAnsweredAtOnce) {
   program() = saved;
 }
 
-TEST(PlainConsoleDeathTest, ClosedPipeEndsQuietlyWithZero) {
+TEST(PlainConsoleDeathTest, ClosedPipeEndsQuietlyWithTheStatusSoFar) {
   EXPECT_EXIT(
       {
         int fds[2];
         if (pipe(fds) != 0) _exit(9);
         close(fds[0]);
+        program().statusSoFar = ExitStatus::kNotFound;  // an earlier query was not found
         auto console = OpenPlainConsole(fds[1]);
         program().video = Blank(25);
         Put(program().video, 1, 1, "x");
         console->PollKey();
         _exit(7);  // not reached
       },
-      ::testing::ExitedWithCode(0), "^$");
+      ::testing::ExitedWithCode(1), "^$");
 }
 
-TEST(PlainConsoleDeathTest, FailedWriteEndsWithOne) {
+TEST(PlainConsoleDeathTest, FailedWriteEndsWithTwo) {
   EXPECT_EXIT(
       {
         int fd = open("/dev/full", O_WRONLY);
-        if (fd < 0) _exit(1);  // no /dev/full: same status, the test still passes
+        if (fd < 0) _exit(2);  // no /dev/full: same status, the test still passes
         auto console = OpenPlainConsole(fd);
         program().video = Blank(25);
         Put(program().video, 1, 1, "x");
         console->PollKey();
         _exit(7);
       },
-      ::testing::ExitedWithCode(1), "cannot write the output");
+      ::testing::ExitedWithCode(2), "cannot write the output");
 }
 
 }  // namespace

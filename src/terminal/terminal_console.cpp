@@ -202,7 +202,7 @@ void TerminalConsole::Send(const std::string& bytes, bool leaving) {
       continue;
     }
     // Lost, or given up while leaving: the way out goes on without it.
-    if (!leaving) Leave(ExitStatus::kFailure);
+    if (!leaving) Leave(ExitStatus::kTrouble);
     return;
   }
 }

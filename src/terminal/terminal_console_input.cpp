@@ -31,7 +31,7 @@ void TerminalConsole::ReadInput() {
   pollfd p{STDIN_FILENO, POLLIN, 0};
   std::vector<std::string> batch;
   while (poll(&p, 1, 0) > 0) {
-    if (p.revents & POLLNVAL) Leave(ExitStatus::kFailure);
+    if (p.revents & POLLNVAL) Leave(ExitStatus::kTrouble);
     char buf[4096];
     const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
     if (n > 0) {
@@ -44,10 +44,10 @@ void TerminalConsole::ReadInput() {
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) break;
     // End of input or a read error: the terminal is going or gone.
-    if (++failedReads_ >= kReadsBeforeLost) Leave(ExitStatus::kFailure);
+    if (++failedReads_ >= kReadsBeforeLost) Leave(ExitStatus::kTrouble);
     break;
   }
-  if (failedReads_ >= kReadsBeforeLost) Leave(ExitStatus::kFailure);
+  if (failedReads_ >= kReadsBeforeLost) Leave(ExitStatus::kTrouble);
 }
 
 int TerminalConsole::EscDelayLeftMs() const {

@@ -46,7 +46,7 @@ void DrawAfterTheDisplayHungUp() {
 }
 
 TEST(TerminalConsoleDeathTest, AFrameThatCannotBeWrittenEndsTheRunThoughKeysStillCome) {
-  EXPECT_EXIT(DrawAfterTheDisplayHungUp(), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(DrawAfterTheDisplayHungUp(), ::testing::ExitedWithCode(2), "");
 }
 
 }  // namespace

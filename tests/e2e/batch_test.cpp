@@ -46,7 +46,7 @@ TEST(BatchTest, AGoodAndARejectedWordAreAnsweredInTheirOrder) {
   EXPECT_EQ(t.CellAt(5, 12).fg, 14);  // the prefix, highlighted
   EXPECT_EQ(Trimmed(t.Row(6)), "");
   t.Send("x");
-  EXPECT_EQ(t.WaitExit(), 0);
+  EXPECT_EQ(t.WaitExit(), 1);  // 555-CALL is an error line
   EXPECT_FALSE(t.AltScreen());
 }
 
@@ -93,7 +93,7 @@ TEST(BatchTest, ThroughAPipeTheTextIsWhatTheTerminalShowsPageForPage) {
   DataDir data;
   const std::vector<std::string> args = {"818", "burbank", "12", "555"};
   RunResult plain = RunPlain(args, data.path());
-  ASSERT_EQ(plain.status, 0);
+  ASSERT_EQ(plain.status, 1);  // 12 is an error line
 
   Terminal t;
   StartIn(t, data, args);
@@ -103,7 +103,8 @@ TEST(BatchTest, ThroughAPipeTheTextIsWhatTheTerminalShowsPageForPage) {
     t.Mark();
     t.Send("x");
     // Either the next page arrives or, after the final prompt, the program ends.
-    ASSERT_TRUE(t.WaitFor([&] { return !t.Running() || (t.BytesSinceMark() > 0 && PromptShown(t)); }));
+    ASSERT_TRUE(
+        t.WaitFor([&] { return !t.Running() || (t.BytesSinceMark() > 0 && PromptShown(t)); }));
     if (!t.Running()) break;
     t.Settle();
   }

@@ -50,18 +50,18 @@ TEST(CommandLineTest, HelpAndVersionAnywhereBeforeTheEndOfOptions) {
   EXPECT_EQ(version.out, "dialmap 3.1\n");
   // After --, --help is a word like any other: a city the directory lacks.
   const RunResult query = RunPlain({"--", "--help", "-555", "-"}, data.path());
-  EXPECT_EQ(query.status, 0);
+  EXPECT_EQ(query.status, 1);
   EXPECT_NE(query.out.find("--HELP - ERROR: City not supported by DIALMAP\n"), std::string::npos)
       << query.out;
   EXPECT_NE(query.out.find("-555 - ERROR: Unrecognized format\n"), std::string::npos);
   EXPECT_NE(query.out.find("\n- - ERROR: Unrecognized format\n"), std::string::npos);
 }
 
-TEST(CommandLineTest, OutputThatCannotBeWrittenIsAFailure) {
+TEST(CommandLineTest, OutputThatCannotBeWrittenIsTrouble) {
   DataDir data;
   for (const char* args : {"--help", "--version", "818"}) {
     const RunResult r = RunIntoFullDisk(args, data.path());
-    EXPECT_EQ(r.status, 1) << args;
+    EXPECT_EQ(r.status, 2) << args;
     EXPECT_EQ(r.err, "dialmap: cannot write the output: No space left on device\n") << args;
   }
 }
@@ -70,7 +70,7 @@ TEST(CommandLineTest, WhatTheCodePageLacksIsAnsweredAsTheTextItWas) {
   DataDir data;
   // Octal escapes end after three digits: "\377818" is FFh, then 818.
   const RunResult r = RunPlain({"BUR€BANK", "\377818", "€"}, data.path());
-  EXPECT_EQ(r.status, 0) << r.err;  // a batch run, not the menu refused
+  EXPECT_EQ(r.status, 1) << r.err;  // a batch run of error lines, not the menu refused
   EXPECT_EQ(r.err, "");
   EXPECT_NE(r.out.find("BUR?BANK - ERROR: City not supported by DIALMAP\n"), std::string::npos)
       << r.out;
@@ -80,7 +80,7 @@ TEST(CommandLineTest, WhatTheCodePageLacksIsAnsweredAsTheTextItWas) {
   EXPECT_EQ(r.out.find("BURBANK"), std::string::npos);
 
   const RunResult alone = RunPlain({"€"}, data.path());
-  EXPECT_EQ(alone.status, 0);
+  EXPECT_EQ(alone.status, 1);
   EXPECT_EQ(alone.err, "");
 }
 
@@ -92,7 +92,7 @@ TEST(CommandLineTest, AWordOfOnlyWhatTheCodePageLacksIsABatchRunOnATerminal) {
   ASSERT_TRUE(t.WaitForText("Press any key to continue")) << t.Screen();
   EXPECT_EQ(t.Row(3).rfind("? - ERROR: Unrecognized format", 0), 0u) << t.Screen();
   t.Send("x");
-  EXPECT_EQ(t.WaitExit(), 0);
+  EXPECT_EQ(t.WaitExit(), 1);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST_F(HardeningInputTest, LostTerminalMidListingAndMidInputEndsTheProgram) {
     t.Hangup();
     const auto status = t.WaitExit();
     ASSERT_TRUE(status.has_value()) << "still running after the terminal went away";
-    EXPECT_TRUE(*status == 1 || *status == 129) << *status;
+    EXPECT_TRUE(*status == 2 || *status == 129) << *status;
     errno = 0;
     EXPECT_EQ(kill(-pid, 0), -1);  // no process of its session is left behind
     EXPECT_EQ(errno, ESRCH);
@@ -128,7 +128,7 @@ TEST_F(HardeningInputTest, CommandLineOfHundredThousandWordsIsAnsweredToTheEnd) 
   std::vector<std::string> args(99999, "X");
   args.push_back("818-555-1234");
   std::string out;
-  EXPECT_EQ(RunToFile(args, data_.path(), out), 0);
+  EXPECT_EQ(RunToFile(args, data_.path(), out), 1);  // X is an error line
   size_t errors = 0;
   for (size_t at = 0; (at = out.find("X - ERROR: Unrecognized format\n", at)) != std::string::npos;
        at++) {
@@ -219,7 +219,9 @@ TEST_F(HardeningInputTest, RandomKeyStreamNeitherCrashesNorGrowsNorHangs) {
   StartMenu(t, kNoQuarantine);
   long startKb = 0;
   for (size_t i = 0; i < input.size(); i++) {
-    ASSERT_TRUE(t.Running()) << "ended with " << t.WaitExit().value_or(-1) << " after piece " << i << ":\n" << t.Screen();
+    ASSERT_TRUE(t.Running()) << "ended with " << t.WaitExit().value_or(-1) << " after piece " << i
+                             << ":\n"
+                             << t.Screen();
     t.Send(input[i]);
     t.Settle(std::chrono::milliseconds(5));
     if (i == 20) startKb = ResidentKb(t.pid());

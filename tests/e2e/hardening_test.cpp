@@ -30,14 +30,14 @@ namespace fs = std::filesystem;
 
 TEST_F(HardeningTest, PrefixFileOfAnyLengthIsReadAndNeverResized) {
   const std::string sample = Prefix();
-  for (size_t length : {size_t{0}, size_t{1}, size_t{355}, size_t{5598}, size_t{5600},
-                        size_t{5602}, size_t{5605}, size_t{9000}}) {
+  for (size_t length : {size_t{0}, size_t{1}, size_t{355}, size_t{5598}, size_t{5600}, size_t{5602},
+                        size_t{5605}, size_t{9000}}) {
     SCOPED_TRACE(length);
     std::string file = sample.substr(0, std::min(length, sample.size()));
     file.resize(length, '\x02');
     data_.Write("dialmap.dat", file);
     const RunResult r = RunPlain({"818-555", "310-999", "602"}, data_.path());
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 1) << r.err;  // 310-999 is not assigned in the sample
     EXPECT_EQ(r.err, "");
     // Prefix 555 of 818 is byte 355: present from that length on.
     EXPECT_NE(r.out.find(length >= 355 ? "The prefix 555 is assigned to BURBANK"
@@ -52,14 +52,14 @@ TEST_F(HardeningTest, PrefixFileOfAnyLengthIsReadAndNeverResized) {
 
 TEST_F(HardeningTest, CityFileOfAnyLengthIsReadAndNeverResized) {
   const std::string sample = Cities();
-  for (size_t length : {size_t{0}, size_t{7}, size_t{16}, size_t{17}, size_t{3183},
-                        size_t{3185}, size_t{6000}}) {
+  for (size_t length :
+       {size_t{0}, size_t{7}, size_t{16}, size_t{17}, size_t{3183}, size_t{3185}, size_t{6000}}) {
     SCOPED_TRACE(length);
     std::string file = sample.substr(0, std::min(length, sample.size()));
     file.resize(length, 'Q');
     data_.Write("dmcity.dat", file);
     const RunResult r = RunPlain({"818-555", "BURBANK", "818"}, data_.path());
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, length >= 7 ? 0 : 1) << r.err;  // BURBANK is record 1
     if (length >= 7) {
       EXPECT_NE(r.out.find("BURBANK (818 area code) (LOCAL)"), std::string::npos) << r.out;
     } else {
@@ -109,7 +109,7 @@ TEST_F(HardeningTest, CityNumbersAbove199ReadAsNotAssigned) {
   data_.Write("dialmap.dat", file);  // 818-201 .. 818-256 hold 200 .. 255
 
   const RunResult r = RunPlain({"818-201", "818-255", "818-256", "818"}, data_.path());
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);  // not assigned
   for (const char* line : {"The prefix 201 is NOT ASSIGNED in the 818 area code\n",
                            "The prefix 255 is NOT ASSIGNED in the 818 area code\n",
                            "The prefix 256 is NOT ASSIGNED in the 818 area code\n"}) {
@@ -135,7 +135,10 @@ TEST_F(HardeningTest, CityNumbersAbove199ReadAsNotAssigned) {
 
 TEST_F(HardeningTest, ControlBytesInACityNameAreShownAsGlyphsNeverSent) {
   // Escape sequences, bell, backspace, line ends, NUL and DEL in record 1.
-  const std::string name("\x1b[2J\x07\x08\r\n\x00\x7f\x01\x1b" "cAB", 16);
+  const std::string name(
+      "\x1b[2J\x07\x08\r\n\x00\x7f\x01\x1b"
+      "cAB",
+      16);
   std::string cities = Cities();
   cities.replace(0, 16, name);
   data_.Write("dmcity.dat", cities);
@@ -152,7 +155,9 @@ TEST_F(HardeningTest, ControlBytesInACityNameAreShownAsGlyphsNeverSent) {
   Start(t, {"818-555"}, kPrompt);
   EXPECT_EQ(t.Row(1).substr(0, 12), "DIALMAP v3.1");  // no escape reached the terminal
   const std::string row = t.Row(3);
-  const std::string shown("\x1b[2J\x07\x08\r\n \x7f\x01\x1b" "CAB");
+  const std::string shown(
+      "\x1b[2J\x07\x08\r\n \x7f\x01\x1b"
+      "CAB");
   EXPECT_NE(row.find("assigned to " + shown), std::string::npos) << row;
   t.Send(" ");
   EXPECT_EQ(t.WaitExit(), 0);
@@ -190,7 +195,7 @@ TEST_F(HardeningTest, ADataFileThatIsADirectoryOrAPipeEndsTheStartWithItsMessage
       fs::create_directory(file);
     }
     const RunResult r = RunPlain({"818-555"}, data.path());
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, c.message);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(fs::is_directory(file), !c.fifo);
@@ -338,7 +343,7 @@ TEST_F(HardeningTest, AListingPausedAtAPageStopHoldsNoDataFile) {
   EXPECT_FALSE(lister.Contains(" - NOT ASSIGNED")) << lister.Screen();
   EXPECT_FALSE(lister.Contains(" 330 - ")) << lister.Screen();
   lister.Send(" ");
-  EXPECT_EQ(lister.WaitExit(), 0);
+  EXPECT_EQ(lister.WaitExit(), 2);  // a data file unreadable during a report is trouble
 }
 
 TEST_F(HardeningTest, TwoInstancesEditAndListWithoutLosingOrTearingBytes) {
@@ -389,8 +394,7 @@ TEST_F(HardeningTest, TwoInstancesEditAndListWithoutLosingOrTearingBytes) {
     t.Send(keys::kRight);
     t.Send("\r");
     foreground = (foreground + 1) % 16;
-    ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t) || t.Contains("Can't save"); }))
-        << t.Screen();
+    ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t) || t.Contains("Can't save"); })) << t.Screen();
     if (t.Contains("Can't save")) {
       EXPECT_TRUE(t.Contains("Can't save: the file is in use")) << t.Screen();
       refused++;
@@ -423,11 +427,14 @@ TEST_F(HardeningTest, TwoInstancesEditAndListWithoutLosingOrTearingBytes) {
     int code = -1;
     std::ifstream(data_.path() + "/status." + name.substr(4)) >> code;
     if (out == "Can't read DIALMAP.DAT\n") {
-      EXPECT_EQ(code, 1);
+      EXPECT_EQ(code, 2);
       continue;
     }
-    EXPECT_EQ(code, 0) << name << ":\n" << out.substr(0, 2000);
-    if (out.find("Can't read DIALMAP.DAT (in use by another program)") != std::string::npos) continue;
+    // A listing cut short by a save is trouble; a whole one found its prefixes.
+    const bool cut =
+        out.find("Can't read DIALMAP.DAT (in use by another program)") != std::string::npos;
+    EXPECT_EQ(code, cut ? 2 : 0) << name << ":\n" << out.substr(0, 2000);
+    if (cut) continue;
     listings++;
     EXPECT_NE(out.find(" 999 - "), std::string::npos) << name << ":\n" << out.substr(0, 2000);
     for (int p = 555; p <= 558; p++) {

@@ -162,7 +162,7 @@ TEST_F(InstallTest, GivenDirectoriesAreLookedInAlone) {
     RunResult r = RunPlain(args, Dir("cwd"), std::nullopt, Installed("bin/dialmap"),
                            Env(option ? std::vector<std::string>{}
                                       : std::vector<std::string>{"DIALMAP_DATA=" + Dir("empty")}));
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err,
               "The file DMCITY.DAT must be in the same directory as DM31.EXE!\n"
@@ -186,24 +186,23 @@ TEST_F(InstallTest, ADirectoryOfTheSearchWithoutTheCityFileIsNamed) {
   struct Case {
     std::vector<std::string> args;
     std::vector<std::string> env;
-    int status;
   };
   const std::vector<Case> cases = {
-      {{"--data", Dir("half"), "818"}, {}, 1},
-      {{"818"}, {"DIALMAP_DATA=" + Dir("half")}, 1},
-      {{"--format=tsv", "--data", Dir("half"), "818"}, {}, 2},
-      {{"--map", "818", "--data", Dir("half")}, {}, 1},
+      {{"--data", Dir("half"), "818"}, {}},
+      {{"818"}, {"DIALMAP_DATA=" + Dir("half")}},
+      {{"--format=tsv", "--data", Dir("half"), "818"}, {}},
+      {{"--map", "818", "--data", Dir("half")}, {}},
   };
   for (const Case& c : cases) {
     RunResult r =
         RunPlain(c.args, Dir("empty"), std::nullopt, Installed("bin/dialmap"), Env(c.env));
-    EXPECT_EQ(r.status, c.status) << c.args[0];
+    EXPECT_EQ(r.status, 2) << c.args[0];
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, told) << c.args[0];
   }
   // In the current directory the start-up message stands alone, as it always has.
   RunResult here = RunPlain({"818"}, Dir("half"), std::nullopt, Installed("bin/dialmap"), Env());
-  EXPECT_EQ(here.status, 1);
+  EXPECT_EQ(here.status, 2);
   EXPECT_EQ(here.err, "The file DMCITY.DAT must be in the same directory as DM31.EXE!\n");
 }
 
@@ -213,7 +212,7 @@ TEST_F(InstallTest, WithNoDataAnywhereTheStartUpMessageIsFollowedByWhereItLooked
   WriteFile(Dir("cityonly/dmcity.dat"), "");
   for (const std::string cwd : {"empty", "cityonly"}) {
     RunResult r = RunPlain({"818"}, Dir(cwd), std::nullopt, Installed("bin/dialmap"), Env());
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     const std::string missing = cwd == "empty" ? "DMCITY.DAT" : "DIALMAP.DAT";
     EXPECT_EQ(r.err, "The file " + missing + " must be in the same directory as DM31.EXE!\n" +

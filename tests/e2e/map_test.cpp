@@ -135,7 +135,7 @@ TEST_F(MapTest, ACityFileInUseGivesTheReportsErrorLine) {
   ASSERT_EQ(fcntl(fd, F_OFD_SETLK, &lock), 0);
   const RunResult r = RunPlain({"--map", "818"}, data.path());
   close(fd);
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "818 - ERROR: Can't read DMCITY.DAT (in use by another program)\n\n");
 }
 

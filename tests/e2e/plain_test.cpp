@@ -64,7 +64,7 @@ TEST(PlainTest, BlankLinesSurviveThePageStops) {
   std::vector<std::string> args = {"BURBANK"};
   for (int i = 1; i <= 20; i++) args.push_back("W" + std::to_string(i));
   RunResult r = RunPlain(args, data.path());
-  ASSERT_EQ(r.status, 0);
+  ASSERT_EQ(r.status, 1);  // W1 ... are unknown cities
   const auto lines = Lines(r.out);
   size_t first = 0;
   while (first < lines.size() && lines[first].rfind("W1 ", 0) != 0) first++;

@@ -88,14 +88,14 @@ class TerminalKindsTest : public ::testing::Test {
 TEST_F(TerminalKindsTest, PlainOnATerminalWritesThePipedBytesAndWaitsForNothing) {
   const std::vector<std::string> queries = {"818-555-1234", "818", "BURBANK", "12"};
   const RunResult piped = RunPlain(queries, data_.path());
-  ASSERT_EQ(piped.status, 0);
+  ASSERT_EQ(piped.status, 1);  // 12 is an error line
   std::vector<std::string> args = {"--plain"};
   args.insert(args.end(), queries.begin(), queries.end());
   Terminal t;
   t.Prefill("$ dialmap --plain ...\r\n");
   const std::string stty = t.SttyState();
   Start(t, args);
-  EXPECT_EQ(t.WaitExit(), 0);  // no key was sent
+  EXPECT_EQ(t.WaitExit(), piped.status);  // no key was sent
   EXPECT_EQ(t.Output(), WithCrLf(piped.out));
   EXPECT_FALSE(t.AltScreen());
   EXPECT_EQ(t.SttyState(), stty);
@@ -221,7 +221,7 @@ TEST_F(TerminalKindsTest, NoColorBatchRunHasNoColourEither) {
   Expect(t, kPrompt);
   EXPECT_TRUE(t.CellAt(1, 1).bold);  // the title in the highlight colour
   t.Send(" ");
-  EXPECT_EQ(t.WaitExit(), 0);
+  EXPECT_EQ(t.WaitExit(), 1);  // 12 is an error line
   EXPECT_EQ(ColourParameters(t.Output()), std::vector<std::string>{});
 }
 

@@ -367,7 +367,7 @@ TEST_F(TerminalTest, LostTerminalEndsTheRun) {
   t.Hangup();
   const auto status = t.WaitExit();
   ASSERT_TRUE(status.has_value()) << "still running after the terminal went away";
-  EXPECT_TRUE(*status == 1 || *status == 129) << *status;
+  EXPECT_TRUE(*status == 2 || *status == 129) << *status;
 }
 
 TEST_F(TerminalTest, StoredRowCountIsUsedWhenTheTerminalCanShowIt) {

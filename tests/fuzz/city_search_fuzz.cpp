@@ -102,21 +102,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dm::fuzz::Rewind(errFd);
   const int savedErr = dup(STDERR_FILENO);
   Check(savedErr >= 0 && dup2(errFd, STDERR_FILENO) == STDERR_FILENO);
-  const dm::RecordStatus status = dm::RunCitySearch(text, format, outFd);
+  const dm::ExitStatus status = dm::RunCitySearch(text, format, outFd);
   Check(dup2(savedErr, STDERR_FILENO) == STDERR_FILENO && close(savedErr) == 0);
   const std::string out = dm::fuzz::Written(outFd);
   const std::string err = dm::fuzz::Written(errFd);
   if (kind != Kind::kRegular) {
     // Trouble, told in one line on standard error, and no output.
-    Check(status == dm::RecordStatus::kTrouble && out.empty());
+    Check(status == dm::ExitStatus::kTrouble && out.empty());
     Check(err.starts_with("dialmap: ") && err.find('\n') == err.size() - 1);
     return 0;
   }
   Check(err.empty());
 
   const auto expected = ExpectedRecords(city, text);
-  Check(status ==
-        (expected.empty() ? dm::RecordStatus::kSomeNotFound : dm::RecordStatus::kAllFound));
+  Check(status == (expected.empty() ? dm::ExitStatus::kNotFound : dm::ExitStatus::kOk));
   const std::string end = format == dm::OutputFormat::kCsv ? "\r\n" : "\n";
   const bool header = format == dm::OutputFormat::kTsv || format == dm::OutputFormat::kCsv;
   size_t start = 0, k = 0;

@@ -107,10 +107,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const dm::MapForm form = colour ? dm::MapForm::kColour : dm::MapForm::kPlain;
   dm::MapPicture picture;
   dm::MapFailure failure;
-  const bool drawn = dm::MapOfWord(word, picture, failure);
-  bool allDrawn = false;
-  const std::string written = dm::DrawMaps({word}, form, highlight, allDrawn);
-  Check(drawn == allDrawn);
+  dm::QueryStatus query;
+  const bool drawn = dm::MapOfWord(word, picture, failure, &query);
+  dm::ExitStatus status = dm::ExitStatus::kOk;
+  const std::string written = dm::DrawMaps({word}, form, highlight, status);
+  Check(status == query.Status());
+  Check(drawn || status != dm::ExitStatus::kOk);
   CheckText(written, colour, drawn ? 80 : written.size());
   if (drawn) {
     int counted = 0;

@@ -81,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const int outFd = memfd_create("records-out", MFD_CLOEXEC);
   Check(outFd >= 0);
   Rewind(outFd);
-  const dm::RecordStatus status = dm::RunRecords(tail, format, outFd);
-  Check(status != dm::RecordStatus::kTrouble);  // the files are there and the output works
+  const dm::ExitStatus status = dm::RunRecords(tail, format, outFd);
+  Check(status != dm::ExitStatus::kTrouble);  // the files are there and the output works
   const std::string records = Written(outFd);
 
   Rewind(outFd);
@@ -133,8 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lastKind = values[1];
   }
   Check(sawRecord);  // every word has at least one record
-  if (sawError) Check(status == dm::RecordStatus::kSomeNotFound);
-  if (allAssigned) Check(status == dm::RecordStatus::kAllFound);
+  if (sawError) Check(status == dm::ExitStatus::kNotFound);
+  if (allAssigned) Check(status == dm::ExitStatus::kOk);
 
   dm::fuzz::CheckNothingHeld(dm::kPrefixFileName);
   dm::fuzz::CheckNothingHeld(dm::kCityFileName);

@@ -3,8 +3,10 @@
 
 Every query of a table is answered in text and in tsv, csv and json by the
 same program on the same data; the records must name the same cities,
-classes and errors as the text lines. Then the exit statuses, a closed pipe
-and a full disk.
+classes and errors as the text lines, with the same exit status. Then the
+formats' statuses with what they write on standard error, a closed pipe and a
+full disk. (The statuses of every mode are one table:
+tests/e2e/exit_status_test.cpp.)
 
 Usage: formats_test.py BUILD/dialmap
 """
@@ -187,13 +189,14 @@ class FormatsTest(unittest.TestCase):
     def formats(self, query):
         results = {}
         text = run([query], self.dir.name)
-        self.assertEqual(text.returncode, 0)
+        self.assertIn(text.returncode, (0, 1), text.stderr)
         results["text"] = text_answers(text.stdout.decode("utf-8"))
         for name, read in (("tsv", lambda b: tsv_records(b.decode("utf-8"))),
                            ("csv", csv_records),
                            ("json", lambda b: json_records(b.decode("utf-8")))):
             r = run(["--format=" + name, query], self.dir.name)
-            self.assertIn(r.returncode, (0, 1), r.stderr)
+            # Found or not found, the same for the text and the records.
+            self.assertEqual(r.returncode, text.returncode, (name, r.stderr))
             self.assertEqual(r.stderr, b"")
             records = read(r.stdout)
             if query not in ("555-12_4", "555-_818"):  # split again, as the text does
@@ -293,7 +296,7 @@ class StatusTest(unittest.TestCase):
             (["--format=xml", "818"], 2),
             (["--format=tsv"], 2),
             (["--find", "SANTA", "818"], 2),
-            (["NOWHERE"], 0),  # without --format the old statuses stay
+            (["NOWHERE"], 1),  # the text answers say the same
         ]
         for args, status in cases:
             with self.subTest(args=args):

@@ -1,0 +1,243 @@
+// The exit status of the real program, one table for every run mode: each
+// case (found, an error line, not assigned, an unknown city, a usage error, a
+// data file missing or in use, output that cannot be written, a closed pipe,
+// a signal, a terminal type that cannot be used) run in every mode it means
+// something in. One number means one thing whatever the mode.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "e2e/harness.h"
+
+namespace dm::e2e {
+namespace {
+
+// The batch run on a terminal, the same through a pipe, the three machine
+// formats, --map, --find, --cities and the menu on a terminal.
+enum Mode { kTerminal, kPipe, kTsv, kCsv, kJson, kMap, kFind, kCities, kMenu, kModes };
+constexpr const char* kModeNames[kModes] = {"terminal", "pipe",   "tsv",      "csv", "json",
+                                            "--map",    "--find", "--cities", "menu"};
+
+// What is done to the run besides its command line.
+enum class Around {
+  kNothing,
+  kCityFileMissing,  // at start
+  kCityFileInUse,    // another program holds a write lock: every report fails to read it
+  kFullDisk,         // standard output is /dev/full
+  kClosedPipe,       // the reader goes after the first bytes, as | head -c 64 does
+  kSigterm,          // SIGTERM while the program waits for a key
+  kUnknownTerm,      // TERM names a type terminfo does not know
+};
+
+constexpr int kNA = -1;  // the case means nothing in this mode
+
+struct Case {
+  const char* name;
+  std::vector<std::string> words;  // the queries of the text, plain and machine runs
+  std::vector<std::string> maps;   // the --map words
+  std::string find;                // the --find text
+  std::vector<std::string> extra;  // added to every mode's command line
+  Around around;
+  int status[kModes];  // terminal pipe tsv csv json map find cities menu
+};
+
+std::vector<std::string> Many(std::vector<std::string> first, const std::string& word) {
+  for (int i = 0; i < 30; i++) first.push_back(word);
+  return first;
+}
+
+const std::vector<Case>& Cases() {
+  static const std::vector<Case> cases = {
+      {"every query found",
+       {"818-555-1234", "BURBANK", "555"},
+       {"818", "BURBANK"},
+       "BURB",
+       {},
+       Around::kNothing,
+       {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"an error line",
+       {"818-555-1234", "12"},
+       {"818", "12"},
+       "",
+       {},
+       Around::kNothing,
+       {1, 1, 1, 1, 1, 1, kNA, kNA, kNA}},
+      {"not assigned",
+       {"818-555-1234", "310-999"},
+       {},
+       "",
+       {},
+       Around::kNothing,
+       {1, 1, 1, 1, 1, kNA, kNA, kNA, kNA}},
+      {"an unknown city, --find matching nothing",
+       {"NOWHERE", "818"},
+       {"NOWHERE", "818"},
+       "ZZZ",
+       {},
+       Around::kNothing,
+       {1, 1, 1, 1, 1, 1, 1, kNA, kNA}},
+      {"no query: the menu", {}, {}, "", {}, Around::kNothing, {kNA, 2, 2, 2, 2, kNA, kNA, kNA, 0}},
+      {"an unknown option",
+       {"818"},
+       {"818"},
+       "BURB",
+       {"--foo"},
+       Around::kNothing,
+       {2, 2, 2, 2, 2, 2, 2, 2, 2}},
+      {"the city file missing at start",
+       {"818"},
+       {"818"},
+       "BURB",
+       {},
+       Around::kCityFileMissing,
+       {2, 2, 2, 2, 2, 2, 2, 2, 2}},
+      {"the city file unreadable during the report",
+       {"818-555-1234"},
+       {"818"},
+       "BURB",
+       {},
+       Around::kCityFileInUse,
+       {2, 2, 2, 2, 2, 2, 2, 2, kNA}},
+      {"output that cannot be written",
+       {"818-555-1234"},
+       {"818"},
+       "BURB",
+       {},
+       Around::kFullDisk,
+       {kNA, 2, 2, 2, 2, 2, 2, 2, kNA}},
+      {"a closed pipe after queries found",
+       Many({}, "818"),
+       Many({}, "818"),
+       "",
+       {},
+       Around::kClosedPipe,
+       {kNA, 0, 0, 0, 0, 0, kNA, 0, kNA}},
+      {"a closed pipe after a query not found",
+       Many({"NOWHERE"}, "818"),
+       Many({"NOWHERE"}, "818"),
+       "",
+       {},
+       Around::kClosedPipe,
+       {kNA, 1, 1, 1, 1, 1, kNA, kNA, kNA}},
+      {"SIGTERM at a key wait",
+       {"818"},
+       {},
+       "",
+       {},
+       Around::kSigterm,
+       {143, kNA, kNA, kNA, kNA, kNA, kNA, kNA, 143}},
+      {"a terminal type that cannot be used",
+       {"818"},
+       {},
+       "",
+       {},
+       Around::kUnknownTerm,
+       {2, kNA, kNA, kNA, kNA, kNA, kNA, kNA, 2}},
+  };
+  return cases;
+}
+
+std::vector<std::string> Arguments(const Case& c, Mode mode) {
+  std::vector<std::string> args;
+  switch (mode) {
+    case kTsv:
+    case kCsv:
+    case kJson:
+      args.push_back(mode == kTsv   ? "--format=tsv"
+                     : mode == kCsv ? "--format=csv"
+                                    : "--format=json");
+      [[fallthrough]];
+    case kTerminal:
+    case kPipe:
+      args.insert(args.end(), c.words.begin(), c.words.end());
+      break;
+    case kMap:
+      for (const std::string& word : c.maps) {
+        args.push_back("--map");
+        args.push_back(word);
+      }
+      break;
+    case kFind:
+      args = {"--find", c.find};
+      break;
+    case kCities:
+      args = {"--cities"};
+      break;
+    case kMenu:
+    case kModes:
+      break;
+  }
+  args.insert(args.end(), c.extra.begin(), c.extra.end());
+  return args;
+}
+
+// The status of a run on the terminal: every key wait is answered (Space, or
+// 9 at the menu) until the program ends, or SIGTERM sent at the first one.
+int RunOnTerminal(const std::vector<std::string>& args, const std::string& dir, Mode mode,
+                  Around around) {
+  Terminal t;
+  std::vector<std::string> env;
+  if (around == Around::kUnknownTerm) env.push_back("TERM=no-such-terminal-type");
+  if (!t.Start(args, dir, env)) return -1;
+  const std::string waitText = mode == kMenu ? "9) Exit to DOS" : "Press any key to continue";
+  if (around == Around::kSigterm) {
+    if (!t.WaitForText(waitText)) return -1;
+    t.Signal(SIGTERM);
+    return t.WaitExit().value_or(-1);
+  }
+  for (int i = 0; i < 100 && t.Running(); i++) {
+    t.WaitFor([&] { return !t.Running() || t.Contains(waitText); }, milliseconds(2000));
+    if (!t.Running()) break;
+    t.Send(mode == kMenu ? "9" : " ");
+    if (const auto status = t.WaitExit(milliseconds(100))) return *status;
+  }
+  return t.WaitExit().value_or(-1);
+}
+
+int RunThroughPipe(const std::vector<std::string>& args, const std::string& dir, Around around) {
+  if (around == Around::kFullDisk) {
+    std::vector<std::string> shell = {"-c", "exec \"$0\" \"$@\" >/dev/full", DialmapPath()};
+    shell.insert(shell.end(), args.begin(), args.end());
+    return RunPlain(shell, dir, std::nullopt, "/bin/sh").status;
+  }
+  const std::optional<size_t> cut =
+      around == Around::kClosedPipe ? std::optional<size_t>(64) : std::nullopt;
+  return RunPlain(args, dir, cut).status;
+}
+
+TEST(ExitStatusTest, OneMeaningPerStatusInEveryMode) {
+  for (const Case& c : Cases()) {
+    for (int m = 0; m < kModes; m++) {
+      const Mode mode = static_cast<Mode>(m);
+      if (c.status[m] == kNA) continue;
+      SCOPED_TRACE(std::string(c.name) + ", " + kModeNames[m]);
+      DataDir data;
+      int lock = -1;
+      if (c.around == Around::kCityFileMissing) {
+        std::remove((data.path() + "/dmcity.dat").c_str());
+      } else if (c.around == Around::kCityFileInUse) {
+        // The start-up check only asks whether the city file is there.
+        lock = open((data.path() + "/dmcity.dat").c_str(), O_RDWR | O_CLOEXEC);
+        struct flock whole = {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        ASSERT_EQ(fcntl(lock, F_OFD_SETLK, &whole), 0);
+      }
+      const std::vector<std::string> args = Arguments(c, mode);
+      const int status = mode == kTerminal || mode == kMenu
+                             ? RunOnTerminal(args, data.path(), mode, c.around)
+                             : RunThroughPipe(args, data.path(), c.around);
+      if (lock >= 0) close(lock);
+      EXPECT_EQ(status, c.status[m]);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dm::e2e
