@@ -47,20 +47,34 @@ TEST(PrintEcho, TextOfSeveralRowsLeavesTheCursorBehindIt) {
   EXPECT_EQ(program().cursorCol, 1);
 }
 
-TEST(PrintEcho, LongTextStopsThePageOnItsRow) {
-  // From row 22 a single call would carry the cursor from row 22 to row 25,
-  // past the stop on row 24, and the page would never stop again.
+TEST(PrintErrorLine, AnEchoOfMoreThanARowEndsOnTheStopRowAndStopsThePageThere) {
+  // "word - ERROR: " of 85 characters from row 23: it runs on into row 24,
+  // the page stops once after it, and the message opens the next page.
+  testing::PageRecorder pager;
+  testing::ResetProgram(pager);
+  ClearScreen();
+  program().cursorRow = 23;
+  const std::string word(75, 'A');
+  PrintErrorLine(word, "City not supported by DIALMAP");
+  ASSERT_EQ(pager.pages.size(), 1u);
+  EXPECT_EQ(testing::Marked(pager.pages[0], 23), "{" + word + " - ER}");
+  EXPECT_EQ(testing::Marked(pager.pages[0], 24), "{ROR: }");
+  EXPECT_EQ(testing::Marked(1), "City not supported by DIALMAP");
+  EXPECT_EQ(program().cursorRow, 3);
+}
+
+TEST(PrintEcho, TextPastTheEndOfThePageFillsItBeforeTheStop) {
+  // 250 characters from row 22: rows 22 to 24 hold 240 of them, the page
+  // stops full, and the other 10 begin the next page.
   testing::PageRecorder pager;
   testing::ResetProgram(pager);
   ClearScreen();
   program().cursorRow = 22;
   PrintEcho(std::string(250, 'X'), settings().foregroundColor, 2);
   ASSERT_EQ(pager.pages.size(), 1u);
-  EXPECT_EQ(testing::Marked(pager.pages[0], 23), std::string(80, 'X'));
-  // 160 characters on the full page, 90 on the new one.
-  EXPECT_EQ(testing::Marked(1), std::string(80, 'X'));
-  EXPECT_EQ(testing::Marked(2), std::string(10, 'X'));
-  EXPECT_EQ(program().cursorRow, 2);
+  for (int row : {22, 23, 24}) EXPECT_EQ(testing::Marked(pager.pages[0], row), std::string(80, 'X'));
+  EXPECT_EQ(testing::Marked(1), std::string(10, 'X'));
+  EXPECT_EQ(program().cursorRow, 1);
   EXPECT_EQ(program().cursorCol, 11);
 }
 
