@@ -31,6 +31,11 @@ inline constexpr unsigned char kScanF11 = 0x85;
 inline constexpr unsigned char kScanF12 = 0x86;
 inline constexpr unsigned char kScanAltN = 0x31;
 inline constexpr unsigned char kScanAltM = 0x32;
+// A key press with no character of the code page: Ctrl+Space (NUL, which the
+// PC gave as 0 and scan code 3, Ctrl+2) and a typed character the code page
+// lacks (an emoji, a euro sign). It ends a wait for any key; the fields, the
+// menu and the colour screen have no use for it and pass over it.
+inline constexpr unsigned char kScanNoCharacter = 0x03;
 
 // Whole key results, to compare with what ReadKey gave.
 inline constexpr std::string_view kEscKey{"\x1b", 1};
@@ -39,5 +44,6 @@ inline constexpr std::string_view kUpKey{"\0\x48", 2};
 inline constexpr std::string_view kDownKey{"\0\x50", 2};
 inline constexpr std::string_view kLeftKey{"\0\x4B", 2};
 inline constexpr std::string_view kRightKey{"\0\x4D", 2};
+inline constexpr std::string_view kNoCharacterKey{"\0\x03", 2};
 
 }  // namespace dm

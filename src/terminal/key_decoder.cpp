@@ -211,7 +211,9 @@ size_t KeyDecoder::DecodeOne(std::string_view in, std::vector<std::string>& keys
     keys.emplace_back(1, kEnterCode);
   } else if (b == '\b' || b == 0x7F) {
     keys.emplace_back(1, kBackspaceCode);
-  } else if (b != kExtendedCode) {  // NUL alone is not a key result
+  } else if (b == kExtendedCode) {  // Ctrl+Space: a key press, but no character
+    keys.push_back(ExtendedKey(kScanNoCharacter));
+  } else {
     keys.emplace_back(1, b);
   }
   return 1;
@@ -329,8 +331,14 @@ size_t KeyDecoder::DecodeText(std::string_view in, std::vector<std::string>& key
     if (n < 0) return 1;  // not UTF-8: drop the byte
     used = static_cast<size_t>(n);
   }
+  // A character the code page lacks is still a key press: it ends a wait for
+  // any key. A C1 control (80h-9Fh) is no character typed: it is dropped.
   const int byte = Cp437FromUnicode(cp);
-  if (byte > 0) keys.emplace_back(1, static_cast<char>(byte));
+  if (byte > 0) {
+    keys.emplace_back(1, static_cast<char>(byte));
+  } else if (cp >= 0xA0) {
+    keys.push_back(ExtendedKey(kScanNoCharacter));
+  }
   return used;
 }
 

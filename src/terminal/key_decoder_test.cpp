@@ -90,7 +90,9 @@ TEST(KeyDecoderTest, SequencesGiveThePcKeys) {
       {"f5 with an empty sub-parameter", "\x1b[15:~", {X(0x3F)}},
       {"text", "a Z~", {"a", " ", "Z", "~"}},
       {"utf8 to cp437", "\xc3\xa9\xe2\x94\x80\xe2\x98\xba", {"\x82", "\xc4", "\x01"}},
-      {"utf8 without cp437 dropped", "x\xe2\x82\xacy\xf0\x9f\x98\x80z", {"x", "y", "z"}},
+      // Key presses without a character of the code page: the euro sign, an emoji, Ctrl+Space.
+      {"utf8 without cp437", "x\xe2\x82\xacy\xf0\x9f\x98\x80z", {"x", X(3), "y", X(3), "z"}},
+      {"ctrl space", std::string("a\0b", 3), {"a", X(3), "b"}},
       {"esc esc", "\x1b\x1b", {"\x1b", "\x1b"}},
       {"esc then space", "\x1b ", {"\x1b", " "}},
       {"esc then arrow", "\x1b\x1b[A", {"\x1b", X(0x48)}},
@@ -158,7 +160,6 @@ TEST(KeyDecoderTest, UnknownSequencesAreSwallowedWhole) {
       {"kitty", "\x1b[97;5ug", {"g"}},
       {"unknown ss3", "\x1bOzh", {"h"}},
       {"keypad 5", "\x1b[Ei", {"i"}},
-      {"nul", std::string("\0j", 2), {"j"}},
       {"stray continuation", "\x80\xbfk", {"k"}},
       {"bad lead", "\xc0\xaf\xffl", {"l"}},
       {"surrogate", "\xed\xa0\x80m", {"m"}},

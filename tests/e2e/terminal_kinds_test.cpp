@@ -390,5 +390,34 @@ TEST_F(TerminalKindsTest, CtrlZAndCtrlCAreKeysThatContinueAPageStop) {
   EXPECT_EQ(t.WaitExit(), 128 + SIGTERM);
 }
 
+TEST_F(TerminalKindsTest, EveryKeyPressEndsAPageStopButOnlyCharactersGoIntoAField) {
+  // The euro sign and an emoji, which the code page lacks, and Ctrl+Space (NUL).
+  const std::vector<std::string> presses = {"\xe2\x82\xac", std::string(1, '\0'),
+                                            "\xf0\x9f\x98\x80"};
+  Terminal t;
+  Start(t, {"818"});
+  Expect(t, kPrompt);
+  for (const std::string& key : presses) {
+    const std::string page = t.Row(1);
+    t.Send(key);
+    ASSERT_TRUE(t.WaitFor([&] { return t.Row(1) != page && t.Contains(kPrompt); }))
+        << t.Screen();
+  }
+  t.Signal(SIGTERM);
+  EXPECT_EQ(t.WaitExit(), 128 + SIGTERM);
+
+  Terminal menu;
+  StartMenu(menu);
+  menu.Send("1");
+  Expect(menu, "Enter a number: ");
+  menu.Send("5" + presses[0] + "5" + presses[1] + presses[2] + "5-1234\r");
+  Expect(menu, "555-1234 is assigned to");
+  EXPECT_EQ(menu.Row(1).substr(0, 25), "Enter a number: 555-1234 ");
+  menu.Send(" ");
+  ASSERT_TRUE(menu.WaitFor([&] { return MenuShown(menu); })) << menu.Screen();
+  menu.Send("9");
+  EXPECT_EQ(menu.WaitExit(), 0);
+}
+
 }  // namespace
 }  // namespace dm::e2e

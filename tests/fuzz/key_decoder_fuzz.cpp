@@ -19,6 +19,7 @@
 #include "text/cp437.h"
 #include "terminal/key_decoder.h"
 #include "screen/click_keys.h"
+#include "screen/keys.h"
 #include "terminal/mouse.h"
 
 namespace {
@@ -51,7 +52,9 @@ Keys DecodeInReads(bool utf8, std::string_view stream, uint32_t seed) {
 
 // What text with no Esc in it must give: each character's CP437 byte; of the
 // bytes the terminal sends itself, CR and LF are Enter, BS and DEL
-// Backspace, and NUL nothing. (A glyph such as U+25D9 gives its code, 10, as is.)
+// Backspace; NUL and a character CP437 lacks (not a C1 control) the key
+// with no character.
+// (A glyph such as U+25D9 gives its code, 10, as is.)
 Keys TextKeys(bool utf8, std::string_view stream) {
   Keys keys;
   while (!stream.empty()) {
@@ -71,13 +74,19 @@ Keys TextKeys(bool utf8, std::string_view stream) {
         keys.emplace_back("\r");
       } else if (c == '\b' || c == '\x7f') {
         keys.emplace_back("\b");
-      } else if (c != '\0') {
+      } else if (c == '\0') {
+        keys.emplace_back(dm::kNoCharacterKey);
+      } else {
         keys.emplace_back(1, c);
       }
       continue;
     }
     const int b = dm::Cp437FromUnicode(cp);
-    if (b > 0) keys.emplace_back(1, static_cast<char>(b));
+    if (b > 0) {
+      keys.emplace_back(1, static_cast<char>(b));
+    } else if (cp >= 0xA0) {  // a C1 control is dropped
+      keys.emplace_back(dm::kNoCharacterKey);
+    }
   }
   return keys;
 }
