@@ -33,8 +33,10 @@ ConsoleChoice ChooseConsole(const RunFacts& facts) {
   choice.kind = Kind::kTerminal;
   choice.terminal.batch = !facts.menu;
   choice.terminal.monochrome = facts.noColor != nullptr && *facts.noColor != '\0';
-  choice.terminal.mouse = !facts.noMouseAsked && !(facts.mouseSetting != nullptr &&
-                                                   std::strcmp(facts.mouseSetting, "0") == 0);
+  // The mouse only for the menu: a batch run has nothing to click, and its
+  // answers stay selectable with the mouse as any terminal text is.
+  choice.terminal.mouse = facts.menu && !facts.noMouseAsked &&
+                          !(facts.mouseSetting != nullptr && std::strcmp(facts.mouseSetting, "0") == 0);
   return choice;
 }
 

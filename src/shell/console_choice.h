@@ -30,8 +30,8 @@ struct RunFacts {
 
 // The console for `facts`. A batch run gets plain text off a terminal, with
 // --plain, or on a type that cannot draw screens; the menu is refused there.
-// NO_COLOR set and not empty draws without colour; --no-mouse or
-// DIALMAP_MOUSE=0 leaves the mouse alone.
+// NO_COLOR set and not empty draws without colour. The mouse is asked for
+// only by the menu, and not with --no-mouse or DIALMAP_MOUSE=0.
 ConsoleChoice ChooseConsole(const RunFacts& facts);
 
 }  // namespace dm

@@ -85,5 +85,14 @@ TEST(ConsoleChoiceTest, NoColorAndTheMouseSettings) {
   EXPECT_TRUE(ChooseConsole(Batch()).terminal.batch);
 }
 
+TEST(ConsoleChoiceTest, ABatchRunLeavesTheMouseToTheTerminal) {
+  // Its answers are selected with the mouse as any text; its page stops take keys.
+  RunFacts f = Batch();
+  f.mouseSetting = "1";
+  const ConsoleChoice choice = ChooseConsole(f);
+  EXPECT_EQ(choice.kind, ConsoleChoice::Kind::kTerminal);
+  EXPECT_FALSE(choice.terminal.mouse);
+}
+
 }  // namespace
 }  // namespace dm

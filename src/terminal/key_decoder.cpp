@@ -267,7 +267,7 @@ size_t KeyDecoder::DecodeCsi(std::string_view in, std::vector<std::string>& keys
   const std::string_view params = in.substr(2, paramsEnd - 2);
   if (paramsEnd == i && !params.empty() && params[0] == '<' && (final == 'M' || final == 'm')) {
     // A mouse report in the SGR form: a wheel turn or a click, or nothing.
-    if (const auto event = DecodeSgrMouse(params, final)) {
+    if (const auto event = mouse_ ? DecodeSgrMouse(params, final) : std::nullopt) {
       std::string key = MouseKeyResult(*event);
       if (!key.empty()) keys.push_back(std::move(key));
     }

@@ -12,7 +12,8 @@ namespace dm {
 class KeyDecoder {
  public:
   // utf8: the terminal sends UTF-8; otherwise a byte 80h..FFh is taken as Latin-1.
-  explicit KeyDecoder(bool utf8 = true) : utf8_(utf8) {}
+  // mouse: mouse reports were asked for; without, a report is swallowed, never a key.
+  explicit KeyDecoder(bool utf8 = true, bool mouse = true) : utf8_(utf8), mouse_(mouse) {}
 
   // Decodes `bytes`; every complete key is appended to `keys`. A sequence
   // cut short is kept for the next call.
@@ -33,6 +34,7 @@ class KeyDecoder {
   size_t DecodeText(std::string_view in, std::vector<std::string>& keys) const;
 
   bool utf8_;
+  bool mouse_;
   std::string held_;
   bool skipping_ = false;  // inside an over-long control sequence, up to its final byte
 };

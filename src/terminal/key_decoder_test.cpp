@@ -184,6 +184,13 @@ TEST(KeyDecoderTest, MouseReportsGiveClicksAndWheelTurnsHoweverSplit) {
   }
 }
 
+TEST(KeyDecoderTest, WithoutMouseReportsAskedForAWheelTurnOrClickIsNoKey) {
+  KeyDecoder d(true, false);
+  Keys keys;
+  d.Feed("\x1b[<0;12;5M\x1b[<0;12;5m\x1b[<65;1;1Mq\x1b[<64;80;25M\x1b[6~", keys);
+  EXPECT_EQ(keys, (Keys{"q", X(0x51)}));
+}
+
 TEST(KeyDecoderTest, OverlongSequenceIsSkippedToItsEnd) {
   KeyDecoder d;
   Keys keys;

@@ -70,7 +70,7 @@ bool TerminalConsole::Open(const TerminalOptions& options, std::string& error) {
     return false;
   }
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  decoder_ = KeyDecoder(utf8_);
+  decoder_ = KeyDecoder(utf8_, mouse_);
   escDelayMs_ = EscDelayFromEnvironment();
   winsize ws{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {

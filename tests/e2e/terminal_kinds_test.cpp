@@ -280,16 +280,6 @@ TEST_F(TerminalKindsTest, TheMouseModeIsSwitchedOffOnEveryWayOut) {
     EXPECT_EQ(t.WaitExit(), 0);
     ExpectMouseOffAtTheEnd(t);
   }
-  {
-    SCOPED_TRACE("the batch run's last key");
-    Terminal t;
-    Start(t, {"818-555-1234"});
-    Expect(t, kPrompt);
-    EXPECT_EQ(t.MouseMode(), 1);
-    t.Send("\x1b[<64;1;1M");  // a wheel turn is a key there
-    EXPECT_EQ(t.WaitExit(), 0);
-    ExpectMouseOffAtTheEnd(t);
-  }
   const struct {
     int sig;
     int status;
@@ -329,6 +319,23 @@ TEST_F(TerminalKindsTest, TheMouseModeIsSwitchedOffOnEveryWayOut) {
     EXPECT_EQ(t.WaitExit(), 130);
     ExpectMouseOffAtTheEnd(t);
   }
+}
+
+TEST_F(TerminalKindsTest, ABatchRunLeavesTheMouseToTheTerminalAndItsPagesToTheKeys) {
+  Terminal t;
+  Start(t, {"818"});
+  Expect(t, kPrompt);
+  EXPECT_EQ(t.MouseMode(), 0);
+  const std::string firstPage = t.Row(1);
+  // Had the wheel been asked for, its turn would be a key and turn a page
+  // of its own: the space turns the first and only one.
+  t.Send("\x1b[<65;40;10M ");
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(1) != firstPage && t.Contains(kPrompt); }))
+      << t.Screen();
+  EXPECT_TRUE(t.Contains(" 255 - NORTH HOLLYWOOD")) << t.Screen();
+  t.Signal(SIGTERM);
+  EXPECT_EQ(t.WaitExit(), 128 + SIGTERM);
+  EXPECT_EQ(t.Output().find("\x1b[?1000"), std::string::npos);
 }
 
 TEST_F(TerminalKindsTest, NoMouseAndDialmapMouseZeroLeaveTheMouseAlone) {
