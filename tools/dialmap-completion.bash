@@ -1,9 +1,18 @@
-# Bash completion for dialmap: its options, the values of --format, and the
+# Bash completion for dialmap: its options, the values of --format and
+# --dialplan, and the
 # city names (a space written as _) that `dialmap --cities --format=tsv`
 # lists from the data the program finds itself (or from --data DIR).
 
 # The options dialmap takes; "=" ends those whose value follows it.
-_dialmap_options="--help --version --data --plain --format= --find --cities --map --no-mouse --"
+_dialmap_options="--help --version --data --plain --format= --find --cities --map --dialplan= --no-mouse --"
+
+# The values of an option that takes one of a few words; none for any other.
+_dialmap_values() {
+  case $1 in
+    --format) echo "text tsv csv json" ;;
+    --dialplan) echo "list regex asterisk" ;;
+  esac
+}
 
 # The city names, one a line, spaces as _, from the program being completed.
 _dialmap_cities() {
@@ -39,18 +48,19 @@ _dialmap() {
     cur=""
   elif [[ $prev == = ]] && ((COMP_CWORD > 1)); then
     prev=${COMP_WORDS[COMP_CWORD - 2]}
-  elif [[ $cur == --format=* ]]; then
-    prev=--format
-    local value=${cur#--format=} f
+  elif [[ $cur == --format=* || $cur == --dialplan=* ]]; then
+    local option=${cur%%=*} value=${cur#*=} f
     COMPREPLY=()
-    for f in text tsv csv json; do [[ $f == "$value"* ]] && COMPREPLY+=("--format=$f"); done
+    for f in $(_dialmap_values "$option"); do
+      [[ $f == "$value"* ]] && COMPREPLY+=("$option=$f")
+    done
     return 0
   fi
 
   COMPREPLY=()
   case $prev in
-    --format)
-      COMPREPLY=($(compgen -W "text tsv csv json" -- "$cur"))
+    --format | --dialplan)
+      COMPREPLY=($(compgen -W "$(_dialmap_values "$prev")" -- "$cur"))
       return 0
       ;;
     --data)

@@ -38,6 +38,10 @@ const char* HelpText() {
          "                 coloured by call class on a terminal; one character a\n"
          "                 prefix (L 2 T D, . not assigned, * the city's) through a\n"
          "                 pipe, with --plain or NO_COLOR\n"
+         "  --dialplan FMT the numbers of each call class of the area codes and cities\n"
+         "                 named (all seven area codes when none) as patterns for a\n"
+         "                 PBX or a script: list (TSV runs of prefixes), regex (one\n"
+         "                 POSIX ERE a class) or asterisk (an extensions.conf part)\n"
          "  --help         show this help and exit\n"
          "  --version      show the version and exit\n"
          "\n"
@@ -82,6 +86,9 @@ const char* HelpText() {
          "  dialmap --map 818 --map BURBANK  pictures of 818 and of BURBANK's prefixes\n"
          "  dialmap --format=csv 818 > 818.csv   records for a spreadsheet\n"
          "  dialmap --find los_ang           the stored names holding LOS ANG\n"
+         "  dialmap --dialplan list 818      the runs of prefixes of each class in 818\n"
+         "  dialmap --dialplan regex | grep ^LOCAL   the expression of the local numbers\n"
+         "  dialmap --dialplan asterisk > dialmap.conf   contexts for a PBX to include\n"
          "\n"
          "See dialmap(1).\n";
 }

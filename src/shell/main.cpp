@@ -22,6 +22,7 @@
 #include "screen/screen_state.h"
 #include "shell/command_tail.h"
 #include "shell/console_choice.h"
+#include "shell/dialplan_run.h"
 #include "shell/help_text.h"
 #include "shell/machine_run.h"
 #include "shell/map_run.h"
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
   if (!EnterDataDirectory(options)) return ExitCode(ExitStatus::kTrouble);
 
   const std::string tail = dm::CommandTail(options.queries);
+  if (options.dialPlan) return dm::RunDialPlan(*options.dialPlan, tail, STDOUT_FILENO);
   if (machine) return dm::MachineRun(options, tail);
   dm::Program& p = dm::program();
   dm::Settings& s = p.settings;

@@ -52,6 +52,21 @@ bool SetFormat(Options& o, const std::string& value, std::string& error) {
   return false;
 }
 
+bool SetDialPlan(Options& o, const std::string& value, std::string& error) {
+  constexpr std::pair<std::string_view, DialPlanFormat> kFormats[] = {
+      {"list", DialPlanFormat::kList},
+      {"regex", DialPlanFormat::kRegex},
+      {"asterisk", DialPlanFormat::kAsterisk}};
+  for (const auto& [name, format] : kFormats) {
+    if (value == name) {
+      o.dialPlan = format;
+      return true;
+    }
+  }
+  error = "invalid dial plan format '" + value + "' (list, regex or asterisk)";
+  return false;
+}
+
 // Every option of the program. A new one comes here and into the help text.
 constexpr OptionEntry kOptions[] = {
     {"help", &Options::help, nullptr},
@@ -63,6 +78,7 @@ constexpr OptionEntry kOptions[] = {
     {"find", nullptr, SetFind},
     {"cities", &Options::cities, nullptr},
     {"map", nullptr, AddMap},
+    {"dialplan", nullptr, SetDialPlan},
 };
 
 const OptionEntry* FindOption(std::string_view name) {
@@ -118,6 +134,11 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
   if (!options.maps.empty() &&
       (options.format != OutputFormat::kText || options.find || options.cities)) {
     error = "--map draws a picture and cannot be used with --format, --find or --cities";
+    return false;
+  }
+  if (options.dialPlan && (options.format != OutputFormat::kText || options.find ||
+                           options.cities || !options.maps.empty())) {
+    error = "--dialplan is its own format and cannot be used with --format, --find, --cities or --map";
     return false;
   }
   return true;

@@ -9,6 +9,9 @@ namespace dm {
 
 // --format's values; kText is the screen's own output.
 enum class OutputFormat { kText, kTsv, kCsv, kJson };
+// --dialplan's values: the numbers of each call class as runs, regular
+// expressions or PBX patterns.
+enum class DialPlanFormat { kList, kRegex, kAsterisk };
 
 // Everything the command line asks for. Options may stand anywhere before
 // `--`; every other word is a query, kept as given (UTF-8, not upper-cased).
@@ -22,6 +25,7 @@ struct Options {
   std::optional<std::string> find;            // --find TEXT: the cities whose name holds TEXT
   bool cities = false;                        // --cities: every city
   std::vector<std::string> maps;              // --map WORD, in order: an area code or a city each
+  std::optional<DialPlanFormat> dialPlan;     // --dialplan FMT: the query words' dial plan
   std::vector<std::string> queries;           // the query words, in order
 };
 

@@ -72,11 +72,18 @@ TEST(OptionsTest, EveryOptionAndItsValue) {
   EXPECT_EQ(Parse({"--format=text"}).options.format, OutputFormat::kText);
   EXPECT_EQ(Parse({"--map", "818", "x", "--map=burbank"}).options.maps, (Words{"818", "burbank"}));
   EXPECT_TRUE(Parse({"--map", "818", "--format=text"}).ok);
+  EXPECT_FALSE(Parse({}).options.dialPlan.has_value());
+  EXPECT_EQ(Parse({"--dialplan", "list"}).options.dialPlan, DialPlanFormat::kList);
+  EXPECT_EQ(Parse({"--dialplan=regex", "818"}).options.dialPlan, DialPlanFormat::kRegex);
+  EXPECT_EQ(Parse({"--dialplan", "asterisk", "818"}).options.queries, Words{"818"});
+  EXPECT_EQ(Parse({"--dialplan", "asterisk"}).options.dialPlan, DialPlanFormat::kAsterisk);
 }
 
 TEST(OptionsTest, UsageErrors) {
   const std::string kMapAlone =
       "--map draws a picture and cannot be used with --format, --find or --cities";
+  const std::string kDialPlanAlone =
+      "--dialplan is its own format and cannot be used with --format, --find, --cities or --map";
   const struct {
     Words args;
     std::string error;
@@ -99,6 +106,13 @@ TEST(OptionsTest, UsageErrors) {
       {{"--format=csv", "--map=818"}, kMapAlone},
       {{"--map", "818", "--find", "A"}, kMapAlone},
       {{"--cities", "--map=BURBANK"}, kMapAlone},
+      {{"--dialplan"}, "option '--dialplan' needs a value"},
+      {{"--dialplan=pbx"}, "invalid dial plan format 'pbx' (list, regex or asterisk)"},
+      {{"--dialplan", "REGEX"}, "invalid dial plan format 'REGEX' (list, regex or asterisk)"},
+      {{"--dialplan=list", "--format=tsv"}, kDialPlanAlone},
+      {{"--find", "A", "--dialplan=regex"}, kDialPlanAlone},
+      {{"--dialplan=regex", "--cities"}, kDialPlanAlone},
+      {{"--dialplan=asterisk", "--map", "818"}, kDialPlanAlone},
   };
   for (const auto& c : kCases) {
     const Parsed p = Parse(c.args);
@@ -111,7 +125,7 @@ TEST(OptionsTest, HelpNamesEveryOptionAndFitsEightyColumns) {
   const std::string help = HelpText();
   for (const char* name :
        {"--data DIR",    "--plain",       "--no-mouse",    "--format FMT", "--find TEXT",
-        "--cities",      "--map WORD",    "--help",        "--version",    "DIALMAP_DATA",
+        "--cities",      "--map WORD",    "--dialplan FMT", "--help",        "--version",    "DIALMAP_DATA",
         "XDG_DATA_HOME", "XDG_DATA_DIRS", "TERM",          "ESCDELAY",     "LANG",
         "LC_ALL",        "NO_COLOR",      "DIALMAP_MOUSE", "Exit status",  "See dialmap(1)."}) {
     EXPECT_NE(help.find(name), std::string::npos) << name;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The bash completion sourced into bash: options (--for), --format values in
-# both word splittings, city names with _ for a space (SANTA_, any case),
+# The bash completion sourced into bash: options (--for), --format and
+# --dialplan values in both word splittings, city names with _ for a space (SANTA_, any case),
 # the data of --data, and the option list against --help.
 # Usage: completion_test.sh COMPLETION_SCRIPT DIALMAP SAMPLE_DATA_DIR
 set -u
@@ -40,6 +40,9 @@ expect "--format=j" "--format=json" "$(complete_words dialmap --format=j)"
 expect "--format = t" $'text\ntsv' "$(complete_words dialmap --format = t)"
 expect "--format =" $'csv\njson\ntext\ntsv' "$(complete_words dialmap --format =)"
 expect "--format c" "csv" "$(complete_words dialmap --format c)"
+expect "--dialplan=r" "--dialplan=regex" "$(complete_words dialmap --dialplan=r)"
+expect "--dialplan =" $'asterisk\nlist\nregex' "$(complete_words dialmap --dialplan =)"
+expect "--dialplan a" "asterisk" "$(complete_words dialmap --dialplan a)"
 
 # The SANTA cities of the sample data.
 santa=$(printf '%s\n' SANTA_ANA SANTA_BARBARA SANTA_MARIA SANTA_MONICA SANTA_PAULA)
