@@ -71,6 +71,21 @@ void BM_ParseCommandLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseCommandLine)->Arg(1)->Arg(200);
 
+// Every word of a command line of state.range(0) numbers: 100,000 words
+// should cost ten times 10,000, the tokenizer going over the text once.
+void BM_ForEachWord(benchmark::State& state) {
+  std::string line;
+  for (int i = 0; i < state.range(0); i++) {
+    line += "  818-" + std::to_string(201 + i % 799) + "-1234";
+  }
+  for (auto _ : state) {
+    size_t letters = 0;
+    dm::ForEachWord(line, [&](const std::string& word) { letters += word.size(); });
+    benchmark::DoNotOptimize(letters);
+  }
+}
+BENCHMARK(BM_ForEachWord)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
 // One page of the area-code listing as it prints: 69 entries of prefix and
 // name at the column stops, ending in the page stop (answered at once) and
 // its clear. The file reads are not part of it.

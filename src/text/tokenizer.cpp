@@ -44,29 +44,21 @@ int ParseCommandLine(std::string& text, WordList& words) {
   return word;
 }
 
-namespace {
-
-// The text after the first `count` words of a squeezed, trimmed text.
-std::string AfterWords(const std::string& squeezed, int count) {
-  size_t pos = 0;
-  for (int i = 0; i < count; i++) {
-    pos = squeezed.find(' ', pos);
-    if (pos == std::string::npos) return "";
-    pos++;
-  }
-  return squeezed.substr(pos);
-}
-
-}  // namespace
-
 void ForEachWord(const std::string& text, const std::function<void(const std::string&)>& answer) {
-  std::string rest = text;
-  WordList words;
+  // The words ParseCommandLine would give, 200 at a time from what is left,
+  // in one pass: squeezing and trimming only make every run of spaces one
+  // separator, so each run of non-spaces is a word.
+  std::string word;
+  size_t pos = 0;
   while (true) {
-    const int total = ParseCommandLine(rest, words);
-    for (size_t i = 0; i < words.size() && !words[i].empty(); i++) answer(words[i]);
-    if (total <= kMaxWords) break;
-    rest = AfterWords(rest, kMaxWords);
+    pos = text.find_first_not_of(' ', pos);
+    if (pos == std::string::npos) return;
+    size_t end = text.find(' ', pos);
+    if (end == std::string::npos) end = text.size();
+    word.assign(text, pos, end - pos);
+    for (char& c : word) c = SpaceForUnderscore(c);
+    answer(word);
+    pos = end;
   }
 }
 

@@ -23,9 +23,9 @@ inline std::string UnderscoresAsSpaces(std::string word) {
 // Fills words from text (squeezed and trimmed in place). Words past the 200th
 // are not stored; the return value is the number of words the text held.
 int ParseCommandLine(std::string& text, WordList& words);
-// Calls answer with every word of text in order. The word list holds 200
-// words, so a longer text is parsed again in runs of 200 from what is left:
-// no word goes unanswered, and memory stays bounded by the text.
+// Calls answer with every word of text in order, as ParseCommandLine splits
+// them, however many there are: no word goes unanswered, one pass over the
+// text, memory bounded by the longest word.
 void ForEachWord(const std::string& text, const std::function<void(const std::string&)>& answer);
 // Collapses runs of ch[0] (ch must not be empty); the text keeps its length,
 // newLength is the result's. Lengths are 32-bit: a typed line has no limit.

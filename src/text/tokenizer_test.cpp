@@ -63,6 +63,32 @@ TEST(ParseCommandLine, StoresTwoHundredWordsAndCountsTheRest) {
   EXPECT_EQ(text, squeezed);
 }
 
+// Past the 200 words of one list, every word comes out once and in order,
+// split and read as ParseCommandLine reads its 200.
+TEST(ForEachWord, AnswersEveryWordAsTheWordListHoldsIt) {
+  std::string text = "  ";
+  std::vector<std::string> expected;
+  for (int i = 1; i <= 450; i++) {
+    const std::string word = i % 7 == 0 ? "VAN_NUYS" : std::to_string(i) + (i % 5 ? "" : "_x");
+    text += word + (i % 3 ? " " : "    ");
+    expected.push_back(UnderscoresAsSpaces(word));
+  }
+  std::vector<std::string> seen;
+  ForEachWord(text, [&](const std::string& word) { seen.push_back(word); });
+  EXPECT_EQ(seen, expected);
+
+  std::string first = text;
+  WordList words;
+  ParseCommandLine(first, words);
+  EXPECT_EQ(Words(words), std::vector<std::string>(seen.begin(), seen.begin() + kMaxWords));
+
+  seen.clear();
+  ForEachWord("   ", [&](const std::string& word) { seen.push_back(word); });
+  ForEachWord("", [&](const std::string& word) { seen.push_back(word); });
+  ForEachWord("_", [&](const std::string& word) { seen.push_back(word); });
+  EXPECT_EQ(seen, std::vector<std::string>{" "});
+}
+
 TEST(SqueezeChar, CollapsesRunsOfOneCharacterOnly) {
   struct Case {
     std::string text, ch, kept;
