@@ -89,22 +89,32 @@ class PlainConsole : public Console {
 std::string PlainPage(const VideoMemory& video, int cursorRow, int& heldBlankRows) {
   const int rows = video.rows < 1 ? 1 : video.rows > kMaxRows ? kMaxRows : video.rows;
   std::string text;
+  text.reserve(static_cast<size_t>(rows) * kColumns);
   int blank = 0;  // blank rows since the last row with text
   for (int r = 1; r < rows; r++) {
-    std::string line;
-    for (int c = 1; c <= kColumns; c++) line += static_cast<char>(CellChar(video.at(r, c)));
     // Code 0, 32 and 255 all show as blank space.
-    size_t end = line.find_last_not_of(std::string(" \0\xff", 3));
-    if (end == std::string::npos) {
+    int end = kColumns;
+    while (end > 0) {
+      const uint8_t c = CellChar(video.at(r, end));
+      if (c != 0 && c != ' ' && c != 0xFF) break;
+      end--;
+    }
+    if (end == 0) {
       blank++;
       continue;
     }
-    line.resize(end + 1);
     // Blank rows between two texts are part of the output, also across a page stop.
     text.append(static_cast<size_t>(heldBlankRows + blank), '\n');
     heldBlankRows = 0;
     blank = 0;
-    text += Cp437ToUtf8(line);
+    for (int c = 1; c <= end; c++) {
+      const uint8_t byte = CellChar(video.at(r, c));
+      if (byte >= ' ' && byte < 0x7F) {
+        text += static_cast<char>(byte);  // the glyph of printable ASCII is itself
+      } else {
+        AppendUtf8(text, Cp437ToUnicode(byte));
+      }
+    }
     text += '\n';
   }
   // The blank rows at the page end count only above the flow cursor: its row
