@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,7 +66,10 @@ Run RunTimed(const std::string& program, const std::vector<std::string>& args,
     ssize_t n;
     while ((n = read(out[0], buf, sizeof buf)) > 0) run.outBytes += static_cast<size_t>(n);
     int wstatus = 0;
-    if (waitpid(pid, &wstatus, 0) == pid) {
+    struct rusage usage = {};
+    if (wait4(pid, &wstatus, 0, &usage) == pid) {
+      run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
       run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
     }
   }

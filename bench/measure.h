@@ -24,6 +24,7 @@ double Median(std::vector<double> values);
 // A finished run: wall time from spawn to reaped, and its status.
 struct Run {
   double seconds = 0;
+  double cpuSeconds = 0;  // user + system time of the child
   int status = -1;
   size_t outBytes = 0;
 };

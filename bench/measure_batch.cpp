@@ -2,6 +2,7 @@
 // their system calls (strace), and the peak memory of a batch run.
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <string>
@@ -132,6 +133,45 @@ void MeasureLookups(const Options& options) {
   }
   Emit({"lookup: system calls per number", Describe(perNumber),
         "per file open+fstat+lock, pread, close (10)", YesNo(seen == pattern)});
+}
+
+void MeasureFloor(const Options& options) {
+  e2e::DataDir data;
+  constexpr int kCount = 10000;
+  std::vector<std::string> numbers;
+  numbers.reserve(kCount);
+  for (int i = 0; i < kCount; i++) {
+    numbers.push_back("818-" + std::to_string(201 + i % 799) + "-" + std::to_string(1000 + i % 9000));
+  }
+  const int reps = options.repetitions / 20 > 5 ? options.repetitions / 20 : 5;
+  // Interleaved pairs, so that a slow moment of the machine hits both alike;
+  // the ratio of the medians, with the spread of the pairs' own ratios.
+  // The CPU time of each (user and system) beside the wall time: on a busy
+  // machine it is the steadier of the two.
+  std::vector<double> tFloor, tDialmap, ratios, cpuFloor, cpuDialmap;
+  RunTimed(options.dialmap, numbers, data.path());  // warm the caches
+  for (int i = 0; i < reps; i++) {
+    const Run f = RunTimed(DIALMAP_LOOKUP_FLOOR, {std::to_string(kCount)}, data.path());
+    const Run d = RunTimed(options.dialmap, numbers, data.path());
+    tFloor.push_back(f.seconds);
+    tDialmap.push_back(d.seconds);
+    ratios.push_back(d.seconds / f.seconds);
+    cpuFloor.push_back(f.cpuSeconds);
+    cpuDialmap.push_back(d.cpuSeconds);
+  }
+  const double f = Median(tFloor), d = Median(tDialmap);
+  const double cf = Median(cpuFloor), cd = Median(cpuDialmap);
+  std::sort(ratios.begin(), ratios.end());
+  Emit({"lookup: 10,000 numbers beside their system-call floor (median of " +
+            std::to_string(reps) + " pairs)",
+        Fixed(d / kCount * 1e6, 2) + " us vs " + Fixed(f / kCount * 1e6, 2) + " us per number = " +
+            Fixed(d / f, 2) + "x (pairs " + Fixed(ratios.front(), 2) + "-" +
+            Fixed(ratios.back(), 2) + "x)",
+        "<= 1.2x the floor", YesNo(d <= 1.2 * f)});
+  Emit({"lookup: the same in CPU time (user + system)",
+        Fixed(cd / kCount * 1e6, 2) + " us vs " + Fixed(cf / kCount * 1e6, 2) +
+            " us per number = " + Fixed(cd / cf, 2) + "x",
+        "-", "-"});
 }
 
 void MeasureBatchListings(const Options& options) {

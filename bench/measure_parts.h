@@ -14,6 +14,8 @@ struct Options {
 
 // Lookup times beside /bin/true and the system calls of one number.
 void MeasureLookups(const Options& options);
+// A plain run of 10,000 numbers beside a loop of the same system calls.
+void MeasureFloor(const Options& options);
 // Area-code and city listings through a pipe: time, system calls, memory.
 void MeasureBatchListings(const Options& options);
 // The picture of 818 through a pipe beside the 818 listing: time and the

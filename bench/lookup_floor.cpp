@@ -1,0 +1,51 @@
+// The system-call floor of a plain run of numbers: for each number exactly
+// the calls dialmap makes on the two data files (open, fstat and read lock of
+// each, one pread of each, two closes), and nothing else; one write of the
+// output at the end. Plain C in all but the file name, so that nothing of a
+// runtime stands between the loop and the kernel. Run in the data directory:
+//   lookup_floor COUNT
+// dialmap_measure times it beside `dialmap NUMBER...` over the same count.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+static int OpenLocked(const char* name) {
+  int fd = open(name, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    std::perror(name);
+    std::exit(2);
+  }
+  struct stat st;
+  struct flock lock = {};
+  lock.l_type = F_RDLCK;
+  lock.l_whence = SEEK_SET;
+  if (fstat(fd, &st) != 0 || fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+    std::perror(name);
+    std::exit(2);
+  }
+  return fd;
+}
+
+int main(int argc, char** argv) {
+  const long count = argc > 1 ? std::atol(argv[1]) : 10000;
+  char city[16];
+  unsigned char number;
+  long sum = 0;
+  for (long i = 0; i < count; i++) {
+    int prefixes = OpenLocked("dialmap.dat");
+    int cities = OpenLocked("dmcity.dat");
+    if (pread(prefixes, &number, 1, 154 + i % 799) != 1 || pread(cities, city, 16, 0) != 16) {
+      std::perror("pread");
+      return 2;
+    }
+    sum += number + city[0];
+    close(cities);
+    close(prefixes);
+  }
+  char line[64];
+  const int n = std::snprintf(line, sizeof line, "%ld\n", sum);
+  return write(STDOUT_FILENO, line, static_cast<size_t>(n)) == n ? 0 : 2;
+}
