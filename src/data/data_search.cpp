@@ -106,4 +106,11 @@ std::optional<std::string> FindDataDirectory(const std::vector<std::string>& dir
   return std::nullopt;
 }
 
+std::optional<std::string> SaveCopyDirectory(const std::vector<std::string>& dirs,
+                                             const std::string& found, const GetEnv& getEnv) {
+  const std::string user = UserDataDirectory(getEnv);
+  if (dirs.size() == 1 || found == "." || found == user) return std::nullopt;
+  return user;
+}
+
 }  // namespace dm

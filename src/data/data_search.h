@@ -31,5 +31,11 @@ std::vector<std::string> DataDirectories(const std::optional<std::string>& dataO
                                          const GetEnv& getEnv, const std::string& installed);
 // The first directory in `dirs` that holds dialmap.dat, or nullopt.
 std::optional<std::string> FindDataDirectory(const std::vector<std::string>& dirs);
+// Where saves into the data found in `found` (one of `dirs`) go instead:
+// nullopt when `found` is the user's (the one directory of --data or
+// $DIALMAP_DATA, ".", UserDataDirectory), which is written where it is; else,
+// for a system place, UserDataDirectory (empty when there is none).
+std::optional<std::string> SaveCopyDirectory(const std::vector<std::string>& dirs,
+                                             const std::string& found, const GetEnv& getEnv);
 
 }  // namespace dm

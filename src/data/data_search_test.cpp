@@ -68,6 +68,41 @@ TEST(DataSearchTest, TheFirstDirectoryThatHoldsThePrefixFile) {
   EXPECT_EQ(FindDataDirectory({".", "c"}), ".");
 }
 
+// Only data found in a system place is copied before a save, whoever runs.
+TEST(DataSearchTest, OnlyASystemPlaceIsCopiedBeforeASave) {
+  const std::string kInstalled = "/opt/dm/share/dialmap";
+  const Env home = {{"HOME", "/h"}};
+  const Dirs search = DataDirectories(std::nullopt, From(home), kInstalled);
+  const struct {
+    Dirs dirs;
+    std::string found;
+    Env env;
+    std::optional<std::string> copy;
+  } kCases[] = {
+      {search, ".", home, std::nullopt},
+      {search, "/h/.local/share/dialmap", home, std::nullopt},
+      {search, "/usr/local/share/dialmap", home, "/h/.local/share/dialmap"},
+      {search, "/usr/share/dialmap", home, "/h/.local/share/dialmap"},
+      {search, kInstalled, home, "/h/.local/share/dialmap"},
+      {{".", "/x/dialmap", "/usr/share/dialmap"},
+       "/usr/share/dialmap",
+       {{"XDG_DATA_HOME", "/x"}, {"HOME", "/h"}},
+       "/x/dialmap"},
+      // Without HOME there is nowhere to copy to: the save will be refused.
+      {{".", "/usr/share/dialmap"}, "/usr/share/dialmap", {}, ""},
+      // --data and $DIALMAP_DATA name the one directory, written where it is.
+      {{"/usr/share/dialmap"}, "/usr/share/dialmap", home, std::nullopt},
+      // Installed into ~/.local, the installation is the user's own directory.
+      {{".", "/h/.local/share/dialmap", "/usr/share/dialmap"},
+       "/h/.local/share/dialmap",
+       home,
+       std::nullopt},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(SaveCopyDirectory(c.dirs, c.found, From(c.env)), c.copy) << c.found;
+  }
+}
+
 TEST(DataSearchTest, PathsAreFoldedAsTheStandardLibraryFoldsThem) {
   for (const char* path : {"",
                            "/",

@@ -20,6 +20,10 @@ struct OpenFile {
 
 struct DataState {
   std::array<OpenFile, kMaxHandles> openFiles{};
+  // The data set lies in a system place: the first open for writing copies it
+  // into saveCopyDirectory first (data/save_copy.h).
+  bool copyBeforeSave = false;
+  std::string saveCopyDirectory;
 };
 
 // The one instance.

@@ -13,7 +13,7 @@ struct Wording {
   const char* saving;   // nullptr: as reading
 };
 
-constexpr std::array<Wording, 12> kWordings = {{
+constexpr std::array<Wording, 13> kWordings = {{
     // A write is refused when it would land past the end: the file is cut short.
     {kShortTransfer, nullptr, "the file is cut short", "the file is too short"},
     {kFileNotFound, "file not found", "the file is missing", nullptr},
@@ -27,6 +27,8 @@ constexpr std::array<Wording, 12> kWordings = {{
     {kDiskFull, "disk full", "the disk is full", nullptr},
     {kIsADirectory, "is a directory", "it is a directory, not a file", nullptr},
     {kNotAFile, "not a file", "it is a device or a pipe, not a file", nullptr},
+    {kNoSaveCopy, "no copy could be made", "no copy could be made",
+     "no copy can be made in your data directory"},
 }};
 
 }  // namespace

@@ -33,6 +33,8 @@ TEST(FileErrorWords, EveryCodeInEveryPlace) {
        "it is a directory, not a file"},
       {kNotAFile, "not a file", "it is a device or a pipe, not a file",
        "it is a device or a pipe, not a file"},
+      {kNoSaveCopy, "no copy could be made", "no copy could be made",
+       "no copy can be made in your data directory"},
       {99, "error 99", "error 99", "error 99"},
   };
   for (const Case& c : cases) {

@@ -14,6 +14,7 @@
 
 #include "data/data_state.h"
 #include "data/file_errors.h"
+#include "data/save_copy.h"
 
 namespace dm {
 namespace {
@@ -159,6 +160,12 @@ void DosOpen(const std::string& name, int access, int share, int16_t& handle, in
   if (slot == openFiles.size()) {
     errorCode = kTooManyOpenFiles;
     return;
+  }
+  // Every save passes here: a data set in a system place is copied first.
+  const int accessCode = access & 0xFF;
+  if (accessCode == kAccessWrite || accessCode == kAccessReadWrite) {
+    errorCode = SaveCopyBeforeWriting();
+    if (errorCode != kFileOk) return;
   }
   int fd = OpenLocked(n, access, share, errorCode);
   if (fd < 0) return;

@@ -8,6 +8,7 @@
 
 #include "data/file_routines.h"
 #include "data/prefix_file.h"
+#include "data/save_copy.h"
 #include "screen/cell_writer.h"
 #include "screen/click_keys.h"
 #include "screen/program_state.h"
@@ -324,6 +325,9 @@ TEST_F(ColorSettingsTest, FailedSaveIsToldOnceAndTheNewColoursStay) {
          ASSERT_EQ(mkdir(kPrefixFileName, 0755), 0);
        },
        "Can't save: it is a directory, not a file"},
+      // Data in a system place, and no HOME for the user's copy.
+      {"no copy", [&] { CopyBeforeFirstSave(""); },
+       "Can't save: no copy can be made in your data directory"},
   };
   for (const Case& c : cases) {
     testing::ResetProgram(console, 14, 7, 1, 25);

@@ -16,6 +16,7 @@
 #include "data/data_search.h"
 #include "data/prefix_file.h"
 #include "data/reference_tables.h"
+#include "data/save_copy.h"
 #include "terminal/consoles.h"
 #include "screen/exit_status.h"
 #include "screen/program_state.h"
@@ -90,6 +91,7 @@ bool EnterDataDirectory(const dm::Options& options) {
     std::fprintf(stderr, "dialmap: %s: %s\n", found->c_str(), std::strerror(errno));
     return false;
   }
+  if (auto copy = dm::SaveCopyDirectory(dirs, *found, std::getenv)) dm::CopyBeforeFirstSave(*copy);
   return true;
 }
 

@@ -253,5 +253,76 @@ TEST_F(InstallTest, AnEditLandsInTheFileThatWasFound) {
   EXPECT_FALSE(fs::exists(Dir("empty/dialmap.dat")));
 }
 
+// Saves the colours once on the installed program's colour screen from the
+// empty directory: the text colour one step to the right. The status.
+std::optional<int> SaveTextColourOnceMore(const std::string& program,
+                                          const std::vector<std::string>& env,
+                                          const std::string& dir, const std::string& copy) {
+  Terminal t;
+  std::string error;
+  EXPECT_TRUE(t.Start({}, dir, env, program, &error)) << error;
+  EXPECT_TRUE(t.WaitForText("Exit to DOS")) << t.Screen();
+  const char before = ReadFile(copy).empty() ? 7 : ReadFile(copy)[5601];
+  t.Send("4");
+  EXPECT_TRUE(t.WaitForText("Current foreground color:")) << t.Screen();
+  t.Send(keys::kRight);
+  t.Send(keys::kEnter);
+  EXPECT_TRUE(t.WaitFor([&] {
+    return ReadFile(copy).size() == 5604 && ReadFile(copy)[5601] == before + 1;
+  })) << t.Screen();
+  EXPECT_TRUE(t.WaitForText("Exit to DOS")) << t.Screen();
+  t.Send(keys::kEsc);
+  return t.WaitExit();
+}
+
+TEST_F(InstallTest, ASaveOfSystemDataGoesIntoTheUsersCopyAndStaysThere) {
+  // Found in the installation's share/dialmap, then in a directory of XDG_DATA_DIRS.
+  for (const bool xdgDir : {false, true}) {
+    SCOPED_TRACE(xdgDir ? "XDG_DATA_DIRS" : "share/dialmap");
+    const std::string system = xdgDir ? Dir("system/dialmap") : Installed("share/dialmap");
+    if (xdgDir) PlaceData(system, "BURBANK");
+    fs::remove_all(Dir("xdg-home"));
+    const std::string installed = ReadFile(system + "/dialmap.dat");
+    const std::string cities = ReadFile(system + "/dmcity.dat");
+    ASSERT_EQ(installed[5601], 7);  // the sample's text colour, light grey
+    const std::string copy = Dir("xdg-home/dialmap/dialmap.dat");
+
+    EXPECT_EQ(SaveTextColourOnceMore(Installed("bin/dialmap"), Env(), Dir("empty"), copy), 0);
+    std::string saved = installed;
+    saved[5601] = 8;
+    EXPECT_EQ(ReadFile(copy), saved);
+    EXPECT_EQ(ReadFile(Dir("xdg-home/dialmap/dmcity.dat")), cities);
+    // The next run reads the copy: its colour goes on from 8.
+    EXPECT_EQ(SaveTextColourOnceMore(Installed("bin/dialmap"), Env(), Dir("empty"), copy), 0);
+    EXPECT_EQ(ReadFile(copy)[5601], 9);
+    EXPECT_EQ(ReadFile(system + "/dialmap.dat"), installed);
+    EXPECT_EQ(ReadFile(system + "/dmcity.dat"), cities);
+    EXPECT_FALSE(fs::exists(Dir("empty/dialmap.dat")));
+    if (xdgDir) fs::remove_all(system);
+  }
+}
+
+TEST_F(InstallTest, WithNowhereToCopySystemDataTheSaveIsRefused) {
+  const std::string installed = ReadFile(Installed("share/dialmap/dialmap.dat"));
+  Terminal t;
+  std::string error;
+  ASSERT_TRUE(
+      t.Start({}, Dir("empty"), {"HOME=", "XDG_DATA_HOME="}, Installed("bin/dialmap"), &error))
+      << error;
+  ASSERT_TRUE(t.WaitForText("Exit to DOS")) << t.Screen();
+  t.Send("4");
+  ASSERT_TRUE(t.WaitForText("Current foreground color:")) << t.Screen();
+  t.Send(keys::kRight);
+  t.Send(keys::kEnter);
+  EXPECT_TRUE(
+      t.WaitForText("DIALMAP.DAT - ERROR: Can't save: no copy can be made in your data directory"))
+      << t.Screen();
+  t.Send(" ");
+  ASSERT_TRUE(t.WaitForText("Exit to DOS")) << t.Screen();
+  t.Send(keys::kEsc);
+  EXPECT_EQ(t.WaitExit(), 0);
+  EXPECT_EQ(ReadFile(Installed("share/dialmap/dialmap.dat")), installed);
+}
+
 }  // namespace
 }  // namespace dm::e2e
