@@ -23,7 +23,7 @@ void ReadCsv(const std::string& path, const std::string& header, std::vector<Csv
              std::vector<std::string>& errors) {
   std::string text;
   std::string error;
-  if (!ReadWholeFile(path, text, error)) {
+  if (!ReadWholeFile(path, kMaxCsvBytes, text, error)) {
     errors.push_back(error);
     return;
   }

@@ -314,6 +314,54 @@ TEST(DataTool, BadTextIsToldByFileAndLineAndNothingIsWritten) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/out"));
 }
 
+// Only regular files of bounded size are read: a FIFO in the place of any
+// input is refused at once (the tool would wait for a writer for ever), a
+// device is never opened (/dev/zero would fill the memory), and a file larger
+// than its kind can be (a sparse one of 2 GiB) is refused by its size.
+TEST(DataTool, OnlyRegularFilesOfBoundedSizeAreRead) {
+  const struct {
+    std::string run, input, setup, message;
+  } cases[] = {
+      {"check data", "data/dialmap.dat", "mkfifo",
+       "data/dialmap.dat is a named pipe (FIFO), not a data file"},
+      {"check data", "data/dmcity.dat", "mkfifo",
+       "data/dmcity.dat is a named pipe (FIFO), not a data file"},
+      {"dump data text", "data/dialmap.dat", "mkfifo",
+       "data/dialmap.dat is a named pipe (FIFO), not a data file"},
+      {"dump data text", "data/dmcity.dat", "mkfifo",
+       "data/dmcity.dat is a named pipe (FIFO), not a data file"},
+      {"build csv out", "csv/cities.csv", "mkfifo",
+       "csv/cities.csv is a named pipe (FIFO), not a data file"},
+      {"build csv out", "csv/prefixes.csv", "mkfifo",
+       "csv/prefixes.csv is a named pipe (FIFO), not a data file"},
+      {"build csv out", "csv/settings.csv", "mkfifo",
+       "csv/settings.csv is a named pipe (FIFO), not a data file"},
+      {"check data", "data/dialmap.dat", "ln -s /dev/zero",
+       "data/dialmap.dat is a character device, not a data file"},
+      {"build csv out", "csv/prefixes.csv", "ln -s /dev/zero",
+       "csv/prefixes.csv is a character device, not a data file"},
+      {"check data", "data/dialmap.dat", "truncate -s 2G",
+       "data/dialmap.dat: 2147483648 bytes, more than the 5604 such a file can have; not read"},
+      {"dump data text", "data/dmcity.dat", "truncate -s 3200",
+       "data/dmcity.dat: 3200 bytes, more than the 3184 such a file can have; not read"},
+      {"build csv out", "csv/cities.csv", "truncate -s 262145",
+       "csv/cities.csv: 262145 bytes, more than the 262144 such a file can have; not read"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteText(dir, kCities, kPrefixes, kSettings);
+    ASSERT_EQ(RunTool("build csv data").status, 0);
+    std::filesystem::remove(dir.path() + "/" + c.input);
+    // The limits stop a tool that waits or reads without bound: it fails, not the test run.
+    Result r = RunTool(c.run, "", c.setup + " " + c.input + " && ulimit -v 400000 && timeout 20 ");
+    EXPECT_EQ(r.status, 1) << c.setup << " " << c.input << ": " << r.output;
+    EXPECT_NE(r.output.find(c.message + "\n"), std::string::npos)
+        << c.setup << " " << c.input << ": " << r.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/out"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/text"));
+  }
+}
+
 // One fault at a time in otherwise sound files: check names it and fails.
 TEST(DataTool, CheckReportsEachBrokenRule) {
   struct Case {
@@ -325,8 +373,6 @@ TEST(DataTool, CheckReportsEachBrokenRule) {
        [](std::string& p, std::string&) { p.pop_back(); }},
       {"dmcity.dat: 49 bytes, not a whole number of 16-byte records",
        [](std::string&, std::string& c) { c += "X"; }},
-      {"dmcity.dat: 3200 bytes, more than 199 records (3184)",
-       [](std::string&, std::string& c) { c.resize(3200, ' '); }},
       {"dialmap.dat: position 5601: highlight colour 16 is not a colour 0..15",
        [](std::string& p, std::string&) { p[5600] = 16; }},
       {"dialmap.dat: position 5603: background colour 255 is not a colour 0..15",

@@ -126,12 +126,17 @@ int16_t DosErrorFromErrno(int err) {
 
 std::string NotAFileKind(const std::string& name) {
   struct stat st {};
-  if (stat(SystemName(name).c_str(), &st) != 0 || S_ISREG(st.st_mode)) return "";
-  if (S_ISDIR(st.st_mode)) return "a directory";
-  if (S_ISFIFO(st.st_mode)) return "a named pipe (FIFO)";
-  if (S_ISCHR(st.st_mode)) return "a character device";
-  if (S_ISBLK(st.st_mode)) return "a block device";
-  if (S_ISSOCK(st.st_mode)) return "a socket";
+  if (stat(SystemName(name).c_str(), &st) != 0) return "";
+  return NotAFileKindOfMode(st.st_mode);
+}
+
+std::string NotAFileKindOfMode(unsigned int mode) {
+  if (S_ISREG(mode)) return "";
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a named pipe (FIFO)";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
   return "not a regular file";
 }
 

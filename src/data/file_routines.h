@@ -42,6 +42,8 @@ void DosClose(int16_t handle);
 // What stands at name when it exists but is no regular file ("a directory",
 // "a named pipe (FIFO)", "a character device", ...), else "".
 std::string NotAFileKind(const std::string& name);
+// The same words for a file of this st_mode, or "" for a regular file.
+std::string NotAFileKindOfMode(unsigned int mode);
 
 // Why FileExists is false for name: kFileNotFound when nothing is there,
 // else the error code of the refused open (access denied, a lock held).
