@@ -23,9 +23,12 @@ readme=$(<"$src/README.md")
 help=$("$2" --help)
 data_help=$("$3" --help)
 
-# {"data", nullptr, SetData}, and {"plain", &Options::plain, nullptr}, in options.cpp.
-options=$(sed -n 's/^ *{"\([a-z-]*\)", \(&Options::\|nullptr, \).*/--\1/p' \
-  "$src/src/shell/options.cpp")
+# The entries of an option table: {"help", 'h', &Options::help, nullptr} and
+# {"data", '\0', nullptr, SetData} give --help, -h and --data.
+table_options() {
+  sed -n "s/^ *{\"\([a-z-]*\)\", '\([^']*\)', .*/--\1 -\2/p" "$1" | sed 's/ -\\0$//'
+}
+options=$(table_options "$src/src/shell/options.cpp")
 variables=$(grep -rhoE --include='*.cpp' --exclude='*_test.cpp' '[gG]et[eE]nv\("[A-Z_]+"\)' \
   "$src/src" | sed -E 's/.*"([A-Z_]+)".*/\1/' | sort -u)
 data_options=$(grep -oE 'arg == "-[-a-z]+"' "$src/tools/dialmap_data.cpp" |

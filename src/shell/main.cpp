@@ -106,7 +106,9 @@ int main(int argc, char** argv) {
   std::string error;
   if (!dm::ParseOptions(argc, argv, options, error)) return dm::UsageError(error);
   if (options.help) return WriteStdout(dm::HelpText());
-  if (options.version) return WriteStdout("dialmap " DIALMAP_VERSION "\n");
+  if (options.version) {
+    return WriteStdout("dialmap " DIALMAP_VERSION "\n" DIALMAP_COPYRIGHT "\n" DIALMAP_LICENSE "\n");
+  }
 
   // A machine format, --find and --cities draw no screen: they branch off
   // before it is touched, with their own exit statuses.

@@ -1,26 +1,17 @@
-// GNU-style option parsing: "--name VALUE" and "--name=VALUE", options
-// anywhere before "--", and every word that is not an option kept as a query.
-// A word of one "-" or of "-" and digits is a query the classifier answers.
+// dialmap's options, in one table for the GNU-style parser: "--name VALUE"
+// and "--name=VALUE", -h and -V, options anywhere before "--", and every word
+// that is not an option kept as a query. A word of one "-" or of "-" and a
+// digit is a query the classifier answers.
 #include "shell/options.h"
 
 #include <cstdio>
 #include <string_view>
 
 #include "screen/exit_status.h"
+#include "text/option_table.h"
 
 namespace dm {
 namespace {
-
-// Sets what an option with a value asks for; false with the message for a
-// wrong value.
-using Setter = bool (*)(Options&, const std::string& value, std::string& error);
-
-// An option is a flag (set to true) or takes a value (given to `set`).
-struct OptionEntry {
-  std::string_view name;
-  bool Options::*flag;
-  Setter set;
-};
 
 bool SetData(Options& o, const std::string& value, std::string&) {
   o.dataDir = value;
@@ -68,68 +59,25 @@ bool SetDialPlan(Options& o, const std::string& value, std::string& error) {
 }
 
 // Every option of the program. A new one comes here and into the help text.
-constexpr OptionEntry kOptions[] = {
-    {"help", &Options::help, nullptr},
-    {"version", &Options::version, nullptr},
-    {"data", nullptr, SetData},
-    {"plain", &Options::plain, nullptr},
-    {"no-mouse", &Options::noMouse, nullptr},
-    {"format", nullptr, SetFormat},
-    {"find", nullptr, SetFind},
-    {"cities", &Options::cities, nullptr},
-    {"map", nullptr, AddMap},
-    {"dialplan", nullptr, SetDialPlan},
+constexpr OptionEntry<Options> kOptions[] = {
+    {"help", 'h', &Options::help, nullptr},
+    {"version", 'V', &Options::version, nullptr},
+    {"data", '\0', nullptr, SetData},
+    {"plain", '\0', &Options::plain, nullptr},
+    {"no-mouse", '\0', &Options::noMouse, nullptr},
+    {"format", '\0', nullptr, SetFormat},
+    {"find", '\0', nullptr, SetFind},
+    {"cities", '\0', &Options::cities, nullptr},
+    {"map", '\0', nullptr, AddMap},
+    {"dialplan", '\0', nullptr, SetDialPlan},
 };
-
-const OptionEntry* FindOption(std::string_view name) {
-  for (const OptionEntry& known : kOptions) {
-    if (known.name == name) return &known;
-  }
-  return nullptr;
-}
 
 }  // namespace
 
 bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
   options = Options{};
-  bool optionsEnded = false;
-  for (int i = 1; i < argc; i++) {
-    const std::string_view word = argv[i];
-    if (optionsEnded || !word.starts_with("--")) {
-      options.queries.emplace_back(word);
-      continue;
-    }
-    if (word == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    const size_t equals = word.find('=');
-    const bool hasValue = equals != std::string_view::npos;
-    const std::string shown(word.substr(0, equals));
-    const OptionEntry* option = FindOption(word.substr(2, hasValue ? equals - 2 : word.npos));
-    if (option == nullptr) {
-      error = "unknown option '" + shown + "'";
-      return false;
-    }
-    if (option->flag != nullptr) {
-      if (hasValue) {
-        error = "option '" + shown + "' takes no value";
-        return false;
-      }
-      options.*option->flag = true;
-      continue;
-    }
-    std::string value;
-    if (hasValue) {
-      value = word.substr(equals + 1);
-    } else if (i + 1 < argc) {
-      value = argv[++i];
-    }
-    if (value.empty()) {
-      error = "option '" + shown + "' needs a value";
-      return false;
-    }
-    if (!option->set(options, value, error)) return false;
+  if (!ParseOptionTable<Options>(argc, argv, kOptions, options, options.queries, error)) {
+    return false;
   }
   if (!options.maps.empty() &&
       (options.format != OutputFormat::kText || options.find || options.cities)) {

@@ -41,7 +41,9 @@ TEST(OptionsTest, QueriesAndOptionsApart) {
       {{"818", "--", "--"}, {"818", "--"}},
       {{"-"}, {"-"}},  // the classifier answers these
       {{"-555"}, {"-555"}},
-      {{"-h"}, {"-h"}},
+      {{"-5h"}, {"-5h"}},     // - and a digit: never an option
+      {{"-_818"}, {"-_818"}},  // nor - and any other sign
+      {{"--", "-h"}, {"-h"}},
       {{""}, {""}},
       {{"--data", "--help"}, {}},  // a value may look like an option
   };
@@ -55,6 +57,11 @@ TEST(OptionsTest, QueriesAndOptionsApart) {
 TEST(OptionsTest, EveryOptionAndItsValue) {
   EXPECT_TRUE(Parse({"818", "--help"}).options.help);
   EXPECT_TRUE(Parse({"--version"}).options.version);
+  EXPECT_TRUE(Parse({"818", "-h"}).options.help);
+  EXPECT_TRUE(Parse({"-V"}).options.version);
+  EXPECT_FALSE(Parse({"-V"}).options.help);
+  const Parsed both = Parse({"-hV"});  // short flags together
+  EXPECT_TRUE(both.options.help && both.options.version);
   EXPECT_EQ(Parse({"--data", "/x y"}).options.dataDir, "/x y");
   EXPECT_EQ(Parse({"--data=a=b"}).options.dataDir, "a=b");
   EXPECT_EQ(Parse({"--data", "a", "--data=b"}).options.dataDir, "b");  // the last one counts
@@ -93,6 +100,10 @@ TEST(OptionsTest, UsageErrors) {
       {{"--help", "--Help"}, "unknown option '--Help'"},
       {{"--he"}, "unknown option '--he'"},
       {{"---"}, "unknown option '---'"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"-H"}, "unknown option '-H'"},
+      {{"-hx"}, "unknown option '-x'"},
+      {{"-help"}, "unknown option '-e'"},
       {{"--data"}, "option '--data' needs a value"},
       {{"--data="}, "option '--data' needs a value"},
       {{"818", "--format"}, "option '--format' needs a value"},
@@ -125,7 +136,7 @@ TEST(OptionsTest, HelpNamesEveryOptionAndFitsEightyColumns) {
   const std::string help = HelpText();
   for (const char* name :
        {"--data DIR",    "--plain",       "--no-mouse",    "--format FMT", "--find TEXT",
-        "--cities",      "--map WORD",    "--dialplan FMT", "--help",        "--version",    "DIALMAP_DATA",
+        "--cities",      "--map WORD",    "--dialplan FMT", "-h, --help",    "-V, --version",    "DIALMAP_DATA",
         "XDG_DATA_HOME", "XDG_DATA_DIRS", "TERM",          "ESCDELAY",     "LANG",
         "LC_ALL",        "NO_COLOR",      "DIALMAP_MOUSE", "Exit status",  "See dialmap(1)."}) {
     EXPECT_NE(help.find(name), std::string::npos) << name;

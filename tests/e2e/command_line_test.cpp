@@ -27,6 +27,7 @@ TEST(CommandLineTest, UsageErrorsSayWhatAndWhereToLookAndEndWithTwo) {
       {{"--foo"}, "dialmap: unknown option '--foo'\nTry 'dialmap --help'.\n"},
       {{"818", "--foo"}, "dialmap: unknown option '--foo'\nTry 'dialmap --help'.\n"},
       {{"818", "--data"}, "dialmap: option '--data' needs a value\nTry 'dialmap --help'.\n"},
+      {{"-x", "818"}, "dialmap: unknown option '-x'\nTry 'dialmap --help'.\n"},
       {{"--format=xml", "818"},
        "dialmap: invalid format 'xml' (text, tsv, csv or json)\nTry 'dialmap --help'.\n"},
   };
@@ -45,9 +46,16 @@ TEST(CommandLineTest, HelpAndVersionAnywhereBeforeTheEndOfOptions) {
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(help.out.rfind("Usage: dialmap [OPTION...] [QUERY...]\n", 0), 0u) << help.out;
   EXPECT_NE(help.out.find("See dialmap(1).\n"), std::string::npos);
-  const RunResult version = RunPlain({"--version"}, data.path());
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "dialmap 3.1\n");
+  EXPECT_EQ(RunPlain({"818", "-h"}, data.path()).out, help.out);
+  // The GNU form: name and version, the copyright, the licence.
+  for (const char* arg : {"--version", "-V"}) {
+    const RunResult version = RunPlain({arg}, data.path());
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out,
+              "dialmap 3.1\nCopyright (C) 2026 the dialmap developers\n"
+              "License: MIT <https://opensource.org/licenses/MIT>\n")
+        << arg;
+  }
   // After --, --help is a word like any other: a city the directory lacks.
   const RunResult query = RunPlain({"--", "--help", "-555", "-"}, data.path());
   EXPECT_EQ(query.status, 1);
