@@ -2,6 +2,7 @@
 // dumps them back to text, checks a pair of data files, and puts a copy of
 // the installed sample data where dialmap finds it.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,9 +49,11 @@ constexpr const char* kUsage =
     "already, or a file or output that could not be written; 2 wrong usage.\n"
     "See dialmap-data(1).\n";
 
-// Writes text on stdout; output that is lost is a failure, told on stderr.
+// Writes text on stdout; output that is lost is a failure, told on stderr,
+// but for a reader that has gone (a closed pipe), which ends nothing.
 int Print(const std::string& text) {
   if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    if (errno == EPIPE) return 0;
     std::fprintf(stderr, "dialmap-data: cannot write the output: %s\n", std::strerror(errno));
     return 1;
   }
@@ -172,6 +175,8 @@ int Usage(const std::string& reason) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A closed pipe must show up as EPIPE from a write, not end the run by signal.
+  std::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> words;
   bool help = false, version = false, force = false, optionsEnded = false;
   for (int i = 1; i < argc; i++) {

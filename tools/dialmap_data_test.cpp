@@ -2,6 +2,7 @@
 // checking, and the message for each kind of bad input.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -85,6 +86,53 @@ TEST(DataTool, HelpAndUsage) {
     EXPECT_EQ(r.status, 1) << args;
     EXPECT_EQ(r.output, "dialmap-data: cannot write the output: No space left on device\n");
   }
+}
+
+// Runs the tool with standard output and error on a pipe whose reader has
+// gone; the wait status.
+int RunIntoClosedPipe(const std::vector<std::string>& args) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  close(fds[0]);
+  const std::string tool = std::string(DIALMAP_BINARY_DIR) + "/dialmap-data";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], 1);
+    dup2(fds[1], 2);
+    std::vector<char*> argv{const_cast<char*>(tool.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(tool.c_str(), argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  int status = -1;
+  waitpid(pid, &status, 0);
+  return status;
+}
+
+// Output into a closed pipe (dialmap-data --help | true) ends the run
+// quietly with the status it has, never by SIGPIPE.
+TEST(DataTool, AClosedPipeEndsTheRunWithItsStatus) {
+  TempDir dir;
+  WriteText(dir, kCities, kPrefixes + "818,202,3\n", kSettings);  // a note on standard output
+  const std::string sample = std::string(DIALMAP_BINARY_DIR) + "/sample";
+  const struct {
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {
+      {{"--help"}, 0},           {{"--version"}, 0},
+      {{"check", sample}, 0},    {{"build", "csv", "out"}, 0},
+      {{"check", "nowhere"}, 1}, {{"frobnicate"}, 2},
+      {{"--frob"}, 2},
+  };
+  for (const auto& c : cases) {
+    const int status = RunIntoClosedPipe(c.args);
+    EXPECT_TRUE(WIFEXITED(status))
+        << c.args[0] << ": ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status) << c.args[0];
+  }
+  EXPECT_EQ(dir.Read("out/dialmap.dat").size(), 5604u);
 }
 
 // Text saved by editors of another habit: a byte-order mark before the
