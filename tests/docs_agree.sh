@@ -31,8 +31,7 @@ table_options() {
 options=$(table_options "$src/src/shell/options.cpp")
 variables=$(grep -rhoE --include='*.cpp' --exclude='*_test.cpp' '[gG]et[eE]nv\("[A-Z_]+"\)' \
   "$src/src" | sed -E 's/.*"([A-Z_]+)".*/\1/' | sort -u)
-data_options=$(grep -oE 'arg == "-[-a-z]+"' "$src/tools/dialmap_data.cpp" |
-  sed -E 's/.*"(.*)"/\1/' | grep -vx -- '--')
+data_options=$(table_options "$src/tools/dialmap_data.cpp")
 for list in options variables data_options; do
   if [ -z "${!list}" ]; then
     echo "no $list found in the code: the patterns above no longer match it"

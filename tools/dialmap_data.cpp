@@ -13,6 +13,7 @@
 #include "data/city_file.h"
 #include "data/data_search.h"
 #include "data/prefix_file.h"
+#include "text/option_table.h"
 #include "data_check.h"
 #include "data_files.h"
 #include "text_form.h"
@@ -42,7 +43,7 @@ constexpr const char* kUsage =
     "       $XDG_DATA_HOME/dialmap, i.e. ~/.local/share/dialmap), where dialmap\n"
     "       finds them; it makes DIR and never writes over a file there.\n"
     "\n"
-    "Options: --force (dump only), --help (-h), --version.\n"
+    "Options: --force (dump only), -h (--help), -V (--version).\n"
     "Environment: XDG_DATA_HOME (when absolute), else HOME: init's default DIR.\n"
     "Every file is written under a temporary name and then renamed into place.\n"
     "Exit status: 0 done; 1 bad input, a problem found, a file that is there\n"
@@ -172,37 +173,63 @@ int Usage(const std::string& reason) {
   return 2;
 }
 
+// The command line: the options, then the command and its arguments.
+struct ToolOptions {
+  bool help = false;
+  bool version = false;
+  bool force = false;
+};
+
+// Every option of the tool, for the same parser as dialmap's. A new one
+// comes here and into the usage text.
+constexpr dm::OptionEntry<ToolOptions> kOptions[] = {
+    {"help", 'h', &ToolOptions::help, nullptr},
+    {"version", 'V', &ToolOptions::version, nullptr},
+    {"force", '\0', &ToolOptions::force, nullptr},
+};
+
+// Every command, with how many arguments it takes and what they are.
+struct Command {
+  const char* name;
+  size_t fewest, most;
+  const char* arguments;
+};
+constexpr Command kCommands[] = {
+    {"build", 2, 2, "CSVDIR and OUTDIR"},
+    {"dump", 2, 2, "DATADIR and CSVDIR"},
+    {"check", 1, 1, "DATADIR"},
+    {"init", 0, 1, "at most DIR"},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // A closed pipe must show up as EPIPE from a write, not end the run by signal.
   std::signal(SIGPIPE, SIG_IGN);
+  ToolOptions options;
   std::vector<std::string> words;
-  bool help = false, version = false, force = false, optionsEnded = false;
-  for (int i = 1; i < argc; i++) {
-    const std::string arg = argv[i];
-    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-      words.push_back(arg);
-    } else if (arg == "--") {
-      optionsEnded = true;
-    } else if (arg == "--help" || arg == "-h") {
-      help = true;
-    } else if (arg == "--version") {
-      version = true;
-    } else if (arg == "--force") {
-      force = true;
-    } else {
-      return Usage("unknown option '" + arg + "'");
-    }
+  std::string error;
+  if (!dm::ParseOptionTable<ToolOptions>(argc, argv, kOptions, options, words, error)) {
+    return Usage(error);
   }
-  if (help) return Print(kUsage);
-  if (version) return Print("dialmap-data " DIALMAP_VERSION "\n");
-  const std::string command = words.empty() ? "" : words[0];
-  if (force && command != "dump") return Usage("--force goes with dump only");
-  if (words.size() == 3 && command == "build") return Build(words[1], words[2]);
-  if (words.size() == 3 && command == "dump") return Dump(words[1], words[2], force);
-  if (words.size() == 2 && command == "check") return Check(words[1]);
-  if (words.size() <= 2 && command == "init") return Init(words.size() == 2 ? words[1] : "");
-  std::fputs(kUsage, stderr);
-  return 2;
+  if (options.help) return Print(kUsage);
+  if (options.version) {
+    return Print("dialmap-data " DIALMAP_VERSION "\n" DIALMAP_COPYRIGHT "\n" DIALMAP_LICENSE "\n");
+  }
+  if (words.empty()) return Usage("no command (build, dump, check or init)");
+  const std::string& command = words[0];
+  const Command* known = nullptr;
+  for (const Command& c : kCommands) {
+    if (command == c.name) known = &c;
+  }
+  if (known == nullptr) return Usage("unknown command '" + command + "'");
+  const size_t given = words.size() - 1;
+  if (given < known->fewest || given > known->most) {
+    return Usage(command + " takes " + known->arguments);
+  }
+  if (options.force && command != "dump") return Usage("--force goes with dump only");
+  if (command == "build") return Build(words[1], words[2]);
+  if (command == "dump") return Dump(words[1], words[2], options.force);
+  if (command == "check") return Check(words[1]);
+  return Init(given == 1 ? words[1] : "");
 }

@@ -58,26 +58,36 @@ TEST(DataTool, HelpAndUsage) {
   Result help = RunTool("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.output.find("Usage: dialmap-data build CSVDIR OUTDIR"), std::string::npos);
-  EXPECT_EQ(RunTool("").status, 2);
-  EXPECT_EQ(RunTool("build onlyone").status, 2);
-  EXPECT_EQ(RunTool("frobnicate a b").status, 2);
-  Result version = RunTool("--version");
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.output, "dialmap-data 3.1\n");
+  EXPECT_EQ(RunTool("-h").output, help.output);
+  // The GNU form: name and version, the copyright, the licence.
+  for (const char* args : {"--version", "-V"}) {
+    Result version = RunTool(args);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output,
+              "dialmap-data 3.1\nCopyright (C) 2026 the dialmap developers\n"
+              "License: MIT <https://opensource.org/licenses/MIT>\n")
+        << args;
+  }
+  // One line that names what is wrong, one that tells where to look.
   const struct {
-    std::string args, message;
+    std::string args, reason;
   } kUsageErrors[] = {
-      {"check . --frob", "dialmap-data: unknown option '--frob'\nTry 'dialmap-data --help'.\n"},
-      {"--force check .",
-       "dialmap-data: --force goes with dump only\nTry 'dialmap-data --help'.\n"},
-      {"init a b", ""},
+      {"", "no command (build, dump, check or init)"},
+      {"bogus", "unknown command 'bogus'"},
+      {"frobnicate a b", "unknown command 'frobnicate'"},
+      {"check . --frob", "unknown option '--frob'"},
+      {"-x check .", "unknown option '-x'"},
+      {"--help=yes", "option '--help' takes no value"},
+      {"build onlyone", "build takes CSVDIR and OUTDIR"},
+      {"dump a b c", "dump takes DATADIR and CSVDIR"},
+      {"check", "check takes DATADIR"},
+      {"init a b", "init takes at most DIR"},
+      {"--force check .", "--force goes with dump only"},
   };
   for (const auto& c : kUsageErrors) {
     Result r = RunTool(c.args);
     EXPECT_EQ(r.status, 2) << c.args;
-    if (!c.message.empty()) {
-      EXPECT_EQ(r.output, c.message);
-    }
+    EXPECT_EQ(r.output, "dialmap-data: " + c.reason + "\nTry 'dialmap-data --help'.\n") << c.args;
   }
   // Help and a sound check whose output is lost fail, and say so.
   const std::string check = std::string("check ") + DIALMAP_BINARY_DIR + "/sample";
