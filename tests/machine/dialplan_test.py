@@ -336,6 +336,25 @@ class FixtureTest(unittest.TestCase, DialPlanChecks):
         self.assertEqual(contexts["ZONE2"], [])
 
 
+    def test_header_times_are_the_files_own_in_utc(self):
+        # Times set apart from when the files were made, and a local time zone
+        # that is not UTC: only the modification times in UTC can match.
+        times = {"dialmap.dat": (981173106, "2001-02-03 04:05:06 UTC"),
+                 "dmcity.dat": (1278038096, "2010-07-02 02:34:56 UTC")}
+        for name, (stamp, _) in times.items():
+            os.utime(os.path.join(self.dir.name, name), (stamp, stamp))
+        env = dict(os.environ, TZ="America/Los_Angeles")
+        env.pop("DIALMAP_DATA", None)
+        out = subprocess.run([DIALMAP, "--dialplan", "regex", "818"], cwd=self.dir.name, env=env,
+                             capture_output=True, timeout=60).stdout.decode()
+        header, _ = body(out, "#")
+        self.assertEqual(header[0], "# dialmap --dialplan regex: the call classes from VAN NUYS "
+                                    "of 818")
+        for name, (_, when) in times.items():
+            path = os.path.join(os.path.realpath(self.dir.name), name)
+            self.assertIn("# %s: %s, modified %s" % (name, path, when), header)
+
+
 class StatusTest(unittest.TestCase):
     def test_statuses(self):
         empty = tempfile.TemporaryDirectory()
