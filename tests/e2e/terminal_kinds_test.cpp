@@ -383,6 +383,27 @@ TEST_F(TerminalKindsTest, WithoutAnAlternateScreenTheShellGoesOnBelowTheDrawing)
   }
 }
 
+TEST_F(TerminalKindsTest, WithoutAnAlternateScreenASignalAfterAResizeLeavesTheShellBelow) {
+  // Started too small, then grown: the way out must go below the drawing of
+  // the new size, also from the handler of a signal that ends the run at once
+  // (SIGQUIT) and not only from the orderly way out (SIGTERM).
+  for (const int sig : {SIGQUIT, SIGTERM}) {
+    SCOPED_TRACE(sig);
+    Terminal t(17, 80);
+    Start(t, {}, {"TERM=vt100"});
+    Expect(t, "this one is 80 x 17.");
+    t.Resize(25, 80);
+    ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
+    t.Signal(sig);
+    ASSERT_EQ(t.WaitExit(), 128 + sig);
+    int row = 0, col = 0;
+    t.Cursor(row, col);
+    EXPECT_EQ(col, 1);
+    EXPECT_EQ(t.Row(row), std::string(80, ' ')) << "row " << row << "\n" << t.Screen();
+    EXPECT_TRUE(t.Contains(kMenuLast)) << t.Screen();  // it stays
+  }
+}
+
 TEST_F(TerminalKindsTest, CtrlZAndCtrlCAreKeysThatContinueAPageStop) {
   Terminal t;
   Start(t, {"818"});
