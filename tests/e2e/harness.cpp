@@ -426,6 +426,13 @@ void Terminal::Resize(int rows, int cols) {
   ioctl(master_, TIOCSWINSZ, &ws);
 }
 
+void Terminal::ReportSize(int rows, int cols) {
+  winsize ws{};
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_col = static_cast<unsigned short>(cols);
+  ioctl(master_, TIOCSWINSZ, &ws);
+}
+
 void Terminal::Signal(int sig) {
   if (pid_ > 0 && job_ > 0) kill(job_, sig);
 }
@@ -455,6 +462,11 @@ std::optional<int> Terminal::WaitExit(milliseconds deadline) {
   while (Pump(milliseconds(0))) {
   }
   return status_;
+}
+
+std::string Terminal::DevicePath() const {
+  const char* name = master_ >= 0 ? ptsname(master_) : nullptr;
+  return name ? name : "";
 }
 
 std::string Terminal::SttyState() const {

@@ -153,6 +153,9 @@ class Terminal {
 
   // Sets the pty's size (the program gets SIGWINCH) and the emulator's.
   void Resize(int rows, int cols);
+  // Sets only the size the pty reports (0 x 0: a terminal that tells none);
+  // the emulator keeps its own.
+  void ReportSize(int rows, int cols);
   void Signal(int sig);
   // Closes the terminal's side as a closed window does; output stops with it.
   void Hangup();
@@ -164,6 +167,8 @@ class Terminal {
 
   // The pty's modes as `stty -g` prints them.
   std::string SttyState() const;
+  // The pty's device name, for a command run on it from outside (stty).
+  std::string DevicePath() const;
   // Sets O_NONBLOCK on the program's side of the pty, as a parent may leave
   // it (it is one open file with the program's standard input and output).
   void SetNonBlocking();

@@ -4,8 +4,12 @@
 // back as it was found on every way out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "e2e/harness.h"
 
@@ -54,6 +58,11 @@ class TerminalTest : public ::testing::Test {
     EXPECT_EQ(t.SttyState(), stty);
     EXPECT_FALSE(t.AltScreen());
     EXPECT_TRUE(t.CursorVisible());
+    // Shown by the program itself: leaving the alternate screen gives the
+    // emulator back the cursor it had, which a terminal need not do.
+    const std::string& out = t.Output();
+    const size_t hidden = out.rfind("\x1b[?25l");
+    EXPECT_TRUE(hidden == std::string::npos || out.find("\x1b[?25h", hidden) != std::string::npos);
     EXPECT_EQ(t.Row(1).substr(0, 16), "$ earlier output");
     EXPECT_EQ(t.Row(2).substr(0, 10), "$ dialmap ");
     int row = 0, col = 0;
@@ -189,6 +198,48 @@ TEST_F(TerminalTest, EscAloneIsEscButNotWhenItStartsAKeySequence) {
   EXPECT_EQ(t.WaitExit(), 0);
 }
 
+TEST_F(TerminalTest, ALoneEscActsWithinTheDefaultDelay) {
+  // ESCDELAY is unset: a lone Esc is Esc once a short delay has passed
+  // (tens of milliseconds), not the second that some programs wait. The
+  // fastest of three is taken, so that a busy machine cannot make it fail.
+  Terminal t;
+  StartMenu(t);
+  auto fastest = std::chrono::steady_clock::duration::max();
+  for (int round = 0; round < 3; round++) {
+    t.Send("1");
+    ASSERT_TRUE(t.WaitForText("Enter a number: ")) << t.Screen();
+    t.Settle(milliseconds(50));
+    const auto sent = std::chrono::steady_clock::now();
+    t.Send(keys::kEsc);
+    ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
+    fastest = std::min(fastest, std::chrono::steady_clock::now() - sent);
+  }
+  EXPECT_LT(fastest, milliseconds(300));
+  t.Send(keys::kEsc);
+  EXPECT_EQ(t.WaitExit(), 0);
+}
+
+TEST_F(TerminalTest, ATypeWithoutASizeOnATerminalThatTellsNoneRunsAt80x24) {
+  // xterm without lines# and cols#, on a pty that reports 0 x 0: the size is
+  // the terminfo default of 80 x 24, so the run goes on at 24 rows.
+  const std::string terminfo = data_.path() + "/terminfo";
+  data_.Write("types.src",
+              "dm-nosize|xterm without a size,\n\tlines@, cols@, use=xterm-256color,\n");
+  const std::string tic = "tic -o '" + terminfo + "' '" + data_.path() + "/types.src'";
+  ASSERT_EQ(std::system(tic.c_str()), 0) << tic;
+  Terminal t(24, 80);
+  t.ReportSize(0, 0);
+  std::string error;
+  ASSERT_TRUE(
+      t.Start({}, data_.path(), {"TERM=dm-nosize", "TERMINFO=" + terminfo}, DialmapPath(), &error))
+      << error;
+  ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
+  EXPECT_FALSE(t.Contains("dialmap needs"));
+  EXPECT_EQ(t.CharAt(24, 1), 0xB0);
+  t.Send(keys::kEsc);
+  EXPECT_EQ(t.WaitExit(), 0);
+}
+
 TEST_F(TerminalTest, TooSmallTerminalShowsANoticeHoldsKeysAndRedraws) {
   Terminal t(17, 80);  // below 18 rows: 18 to 24 rows run at their own size
   Start(t, {}, "dialmap needs a terminal of 80 x 25; this one is 80 x 17.");
@@ -243,15 +294,31 @@ TEST_F(TerminalTest, CtrlCEndsTheRunWhileTheNoticeShows) {
 }
 
 TEST_F(TerminalTest, TerminalIsGivenBackAfterANormalExit) {
-  Terminal t;
-  t.Prefill(kEarlier);
-  const std::string stty = t.SttyState();
-  StartMenu(t);
-  EXPECT_NE(t.SttyState(), stty);  // the program runs in its own modes
-  EXPECT_TRUE(t.AltScreen());
-  t.Send("9");
-  EXPECT_EQ(t.WaitExit(), 0);
-  ExpectGivenBack(t, stty);
+  // Every ordinary way out: 9 or Esc at the menu, any key or Esc at the end
+  // of a batch run; each leaves the cursor visible as the shell had it.
+  const struct {
+    std::vector<std::string> args;
+    const char* shown;
+    std::string key;
+  } cases[] = {{{}, kMenuLast, "9"},
+               {{}, kMenuLast, std::string(keys::kEsc)},
+               {{"555"}, kPrompt, " "},
+               {{"555"}, kPrompt, std::string(keys::kEsc)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "menu, " + c.key : c.args[0] + ", " + c.key);
+    Terminal t;
+    t.Prefill(kEarlier);
+    const std::string stty = t.SttyState();
+    Start(t, c.args, c.shown);
+    EXPECT_NE(t.SttyState(), stty);  // the program runs in its own modes
+    EXPECT_TRUE(t.AltScreen());
+    if (c.args.empty()) {
+      EXPECT_FALSE(t.CursorVisible());  // the menu hides it
+    }
+    t.Send(c.key);
+    EXPECT_EQ(t.WaitExit(), 0);
+    ExpectGivenBack(t, stty);
+  }
 }
 
 TEST_F(TerminalTest, TerminalIsGivenBackWhenSignalled) {
@@ -309,6 +376,49 @@ TEST_F(TerminalTest, StopGivesTheTerminalBackAndContinueRepaints) {
     EXPECT_EQ(t.CharAt(6, 18), 0xC9);
     EXPECT_TRUE(t.WaitFor([&] { return t.SttyState() == running; }));
   }
+  t.Send(keys::kEsc);
+  EXPECT_EQ(t.WaitExit(), 0);
+}
+
+TEST_F(TerminalTest, AfterAStopFromOutsideContinueTakesTheModesAndTheScreenBack) {
+  // SIGSTOP cannot be caught: the program is stopped in its own modes, and
+  // whoever stopped it may set the terminal sane and write over the screen.
+  Terminal t;
+  StartMenu(t);
+  const std::string running = t.SttyState();
+  t.Signal(SIGSTOP);
+  ASSERT_TRUE(t.WaitFor([&] { return t.Stopped(); }));
+  const std::string sane = "stty sane < '" + t.DevicePath() + "'";
+  ASSERT_EQ(std::system(sane.c_str()), 0) << sane;
+  ASSERT_NE(t.SttyState(), running);
+  t.Prefill("\x1b[H\x1b[2J$ stty sane\r\n$ kill -CONT %1\r\n");
+  t.Signal(SIGCONT);
+  ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
+  EXPECT_EQ(t.CharAt(6, 18), 0xC9);
+  EXPECT_FALSE(t.Contains("stty sane"));
+  EXPECT_TRUE(t.WaitFor([&] { return t.SttyState() == running; }));
+  t.Send("1");  // a key, not an echo and a line
+  ASSERT_TRUE(t.WaitForText("Enter a number: ")) << t.Screen();
+  t.Send(keys::kEsc);
+  ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
+  t.Send(keys::kEsc);
+  EXPECT_EQ(t.WaitExit(), 0);
+}
+
+TEST_F(TerminalTest, AResizeRedrawsThoughTheParentIgnoresIt) {
+  // An ignored SIGWINCH stays ignored across exec: the program must take it
+  // back, or it would never hear of the new size.
+  Terminal t;
+  std::string error;
+  ASSERT_TRUE(t.Start({"-c", "trap '' WINCH; exec '" + DialmapPath() + "'"}, data_.path(), {},
+                      "/bin/sh", &error))
+      << error;
+  ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
+  t.Resize(17, 80);
+  ASSERT_TRUE(t.WaitForText("this one is 80 x 17.")) << t.Screen();
+  t.Resize(25, 80);
+  ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t) && !t.Contains("dialmap needs"); }))
+      << t.Screen();
   t.Send(keys::kEsc);
   EXPECT_EQ(t.WaitExit(), 0);
 }
