@@ -41,7 +41,8 @@ echo "$contents"
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "Depends: $depends"
 for needed in usr/bin/dialmap usr/bin/dialmap-data usr/share/dialmap/dialmap.dat \
-              usr/share/dialmap/dmcity.dat usr/share/man/man1/dialmap.1 \
+              usr/share/dialmap/dmcity.dat usr/share/dialmap/calls.csv usr/share/dialmap/rates.csv \
+              usr/share/man/man1/dialmap.1 \
               usr/share/man/man1/dialmap-data.1; do
   grep -qx "./$needed" <<<"$contents" || { echo "$deb lacks $needed"; exit 1; }
 done

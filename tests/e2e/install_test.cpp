@@ -90,6 +90,8 @@ TEST_F(InstallTest, InstallsExactlyTheProgramsPagesSampleDataAndDocuments) {
       "opt/dialmap/share/man/man1/dialmap-data.1",
       "opt/dialmap/share/dialmap/dialmap.dat",
       "opt/dialmap/share/dialmap/dmcity.dat",
+      "opt/dialmap/share/dialmap/calls.csv",
+      "opt/dialmap/share/dialmap/rates.csv",
       "opt/dialmap/share/doc/dialmap/README.md",
       "opt/dialmap/share/doc/dialmap/data-format.md",
       "opt/dialmap/share/doc/dialmap/performance.md",
