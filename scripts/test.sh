@@ -1,32 +1,28 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the default build, then the sanitizer
-# build, then a short run of every fuzz target. Ends with one summary line.
+# build, then a short run of every fuzz target. Ends with the skipped tests
+# by name and one summary line: "tests: N passed, N skipped, N failed".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/deps.sh test
 jobs=$(nproc)
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+logs=()
+tally=()
+trap 'rm -f "${logs[@]}"' EXIT
 
-passed=0
-failed=0
 for preset in default sanitize; do
   echo "== $preset =="
+  log=$(mktemp)
+  logs+=("$log")
+  tally+=("$preset" "$log")
   # The tests are asked for by name: scripts/run.sh may have built without them.
   cmake --preset "$preset" -DDIALMAP_WERROR=ON -DDIALMAP_TESTS=ON >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   status=0
   ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$log" || status=$?
-  # "100% tests passed, 0 tests failed out of 245"
-  total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
-  bad=$(sed -n 's/.* \([0-9]*\) tests failed out of.*/\1/p' "$log" | tail -n 1)
-  total=${total:-0}
-  bad=${bad:-0}
-  passed=$((passed + total - bad))
-  failed=$((failed + bad))
   if ((status != 0)); then
-    echo "tests: $passed passed, $failed failed"
+    scripts/tally.sh "${tally[@]}"
     exit "$status"
   fi
 done
@@ -54,4 +50,4 @@ esac
 # libFuzzer targets: every regression input, then a short run of each target.
 scripts/fuzz.sh --smoke
 
-echo "tests: $passed passed, $failed failed"
+scripts/tally.sh "${tally[@]}"
