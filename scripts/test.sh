@@ -27,25 +27,29 @@ for preset in default sanitize; do
   fi
 done
 
-# The Debian package of the release build: its contents and the library
-# dependencies found for it.
+# The Debian package, built with the system's shared libraries: its
+# contents, the library dependencies found for it, and lintian's verdict.
 echo "== Debian package =="
-(cd build && cpack -G DEB >/dev/null)
-deb=$(ls build/dialmap_*.deb)
+cmake --preset package -DDIALMAP_WERROR=ON >/dev/null
+cmake --build --preset package -j "$jobs"
+rm -f build-package/dialmap_*.deb
+(cd build-package && cpack -G DEB >/dev/null)
+deb=$(ls build-package/dialmap_*.deb)
 contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
 echo "$contents"
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "Depends: $depends"
 for needed in usr/bin/dialmap usr/bin/dialmap-data usr/share/dialmap/dialmap.dat \
               usr/share/dialmap/dmcity.dat usr/share/dialmap/calls.csv usr/share/dialmap/rates.csv \
-              usr/share/man/man1/dialmap.1 \
-              usr/share/man/man1/dialmap-data.1; do
+              usr/share/man/man1/dialmap.1.gz usr/share/man/man1/dialmap-data.1.gz \
+              usr/share/doc/dialmap/copyright usr/share/doc/dialmap/changelog.gz; do
   grep -qx "./$needed" <<<"$contents" || { echo "$deb lacks $needed"; exit 1; }
 done
 case "$depends" in
-  *libc6*) ;;
-  *) echo "$deb declares no library dependencies"; exit 1 ;;
+  *libc6*libtinfo*) ;;
+  *) echo "$deb does not depend on the shared libraries it uses"; exit 1 ;;
 esac
+lintian --fail-on error,warning "$deb" || { echo "lintian finds fault with $deb"; exit 1; }
 
 # libFuzzer targets: every regression input, then a short run of each target.
 scripts/fuzz.sh --smoke
