@@ -4,6 +4,7 @@
 // name each copy gives the city of 818-555.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -86,8 +87,8 @@ TEST_F(InstallTest, InstallsExactlyTheProgramsPagesSampleDataAndDocuments) {
   const std::set<std::string> expected = {
       "opt/dialmap/bin/dialmap",
       "opt/dialmap/bin/dialmap-data",
-      "opt/dialmap/share/man/man1/dialmap.1",
-      "opt/dialmap/share/man/man1/dialmap-data.1",
+      "opt/dialmap/share/man/man1/dialmap.1.gz",
+      "opt/dialmap/share/man/man1/dialmap-data.1.gz",
       "opt/dialmap/share/dialmap/dialmap.dat",
       "opt/dialmap/share/dialmap/dmcity.dat",
       "opt/dialmap/share/dialmap/calls.csv",
@@ -95,6 +96,8 @@ TEST_F(InstallTest, InstallsExactlyTheProgramsPagesSampleDataAndDocuments) {
       "opt/dialmap/share/doc/dialmap/README.md",
       "opt/dialmap/share/doc/dialmap/data-format.md",
       "opt/dialmap/share/doc/dialmap/performance.md",
+      "opt/dialmap/share/doc/dialmap/copyright",
+      "opt/dialmap/share/doc/dialmap/changelog.gz",
       "opt/dialmap/share/bash-completion/completions/dialmap",
   };
   EXPECT_EQ(files, expected);
@@ -324,6 +327,76 @@ TEST_F(InstallTest, WithNowhereToCopySystemDataTheSaveIsRefused) {
   t.Send(keys::kEsc);
   EXPECT_EQ(t.WaitExit(), 0);
   EXPECT_EQ(ReadFile(Installed("share/dialmap/dialmap.dat")), installed);
+}
+
+
+// The Debian package that cpack makes of this build tree, installed by dpkg
+// into a root of its own (with its own package database), as the package
+// step makes and checks it. Run as root, as the package step runs.
+class PackageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // dpkg installs as root only, and the save is to be made as root.
+    if (geteuid() != 0) GTEST_SKIP() << "installing a package needs root";
+    char name[] = "/tmp/dialmap-package-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    root_ = name;
+    const std::string pack = "'" + std::string(DIALMAP_CPACK_COMMAND) + "' -G DEB -B '" + root_ +
+                             "/pkg' --config '" + DIALMAP_BINARY_DIR + "/CPackConfig.cmake' >'" + root_ + "/cpack.log' 2>&1";
+    ASSERT_EQ(std::system(pack.c_str()), 0) << pack << "\n" << ReadFile(root_ + "/cpack.log");
+    std::string deb;
+    for (const auto& e : fs::directory_iterator(root_ + "/pkg")) {
+      if (e.path().extension() == ".deb") deb = e.path().string();
+    }
+    ASSERT_FALSE(deb.empty());
+    for (const char* d : {"sys/var/lib/dpkg/info", "sys/var/lib/dpkg/updates", "home", "empty"}) {
+      fs::create_directories(root_ + "/" + d);
+    }
+    WriteFile(root_ + "/sys/var/lib/dpkg/status", "");
+    // The libraries are the host's own: the new database knows none of them.
+    const std::string install = "dpkg --root='" + root_ + "/sys' --force-depends --force-not-root" +
+                                " --log=/dev/null -i '" + deb + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(install.c_str()), 0) << install;
+  }
+  void TearDown() override {
+    if (!root_.empty()) fs::remove_all(root_);
+  }
+
+  // What `dpkg --verify` says of the installed files: empty when every
+  // file's checksum is the package's.
+  std::string Verify() const {
+    const std::string out = root_ + "/verify";
+    const std::string verify = "dpkg --root='" + root_ + "/sys' --verify dialmap >'" + out + "'";
+    EXPECT_EQ(std::system(verify.c_str()), 0) << verify;
+    return ReadFile(out);
+  }
+
+  std::string root_;
+};
+
+TEST_F(PackageTest, ASaveAsRootWritesTheUsersCopyAndLeavesThePackagedFilesAsTheyCame) {
+  const std::string sys = root_ + "/sys/usr/share/dialmap/";
+  const std::string packaged = ReadFile(sys + "dialmap.dat");
+  ASSERT_EQ(packaged.size(), 5604u);
+  ASSERT_EQ(Verify(), "");
+  // HOME alone names the user's directory; no other system directory.
+  const std::vector<std::string> env = {"HOME=" + root_ + "/home", "XDG_DATA_HOME=",
+                                        "XDG_DATA_DIRS=" + root_ + "/none"};
+  const std::string copy = root_ + "/home/.local/share/dialmap/";
+  const std::string program = root_ + "/sys/usr/bin/dialmap";
+
+  EXPECT_EQ(SaveTextColourOnceMore(program, env, root_ + "/empty", copy + "dialmap.dat"), 0);
+  EXPECT_EQ(Verify(), "");
+  EXPECT_TRUE(ReadFile(sys + "dialmap.dat") == packaged);  // no 5604-byte dump on failure
+  std::string saved = packaged;
+  saved[5601] = static_cast<char>(packaged[5601] + 1);
+  EXPECT_TRUE(ReadFile(copy + "dialmap.dat") == saved);
+  EXPECT_TRUE(ReadFile(copy + "dmcity.dat") == ReadFile(sys + "dmcity.dat"));
+  // The second run reads the copy: its colour goes on from there.
+  EXPECT_EQ(SaveTextColourOnceMore(program, env, root_ + "/empty", copy + "dialmap.dat"), 0);
+  EXPECT_EQ(ReadFile(copy + "dialmap.dat")[5601], packaged[5601] + 2);
+  EXPECT_EQ(Verify(), "");
+  EXPECT_TRUE(fs::is_empty(root_ + "/empty"));
 }
 
 }  // namespace
