@@ -4,7 +4,7 @@
 //   --reps N     timed runs of each batch command (300)
 //   --idle S     seconds of each idle window (5)
 //   --starts N   start-ups through the pty (30)
-//   --only batch|floor|terminal|startup   (startup: the lookup beside /bin/true and
+//   --only batch|floor|terminal|startup|dialplan   (startup: the lookup beside /bin/true and
 //                                    the first menu frame beside /bin/echo)
 //   --dialmap PATH   another build of the program for the batch runs (to
 //                    compare link options); the pty runs use build/dialmap
@@ -42,9 +42,11 @@ int main(int argc, char** argv) {
     dm::bench::MeasureFloor(options);
     dm::bench::MeasureBatchListings(options);
     dm::bench::MeasureMap(options);
+    dm::bench::MeasureDialPlan(options);
   }
   if (only.empty() || only == "terminal") dm::bench::MeasureTerminal(options);
   if (only == "floor") dm::bench::MeasureFloor(options);
+  if (only == "dialplan") dm::bench::MeasureDialPlan(options);
   if (only == "startup") {
     dm::bench::MeasureLookups(options);
     dm::bench::MeasureStartup(options);

@@ -21,6 +21,9 @@ void MeasureBatchListings(const Options& options);
 // The picture of 818 through a pipe beside the 818 listing: time and the
 // calls on the data files.
 void MeasureMap(const Options& options);
+// The dial plan of the seven area codes in each format through a pipe,
+// beside the 818 listing.
+void MeasureDialPlan(const Options& options);
 // Through the pty: idle CPU, frames (writes, bytes), start-up, the city
 // list, listing-page latency and the peak memory of an interactive run.
 void MeasureTerminal(const Options& options);

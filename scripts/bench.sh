@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds a release of dialmap with its benchmarks and prints one table of
 # every figure: the micro-benchmarks, then the whole-process measurements
-# (lookups, listings and the --map picture through a pipe, the pty frames,
-# idle CPU, start-up, memory). Nothing in the tests depends on it.
+# (lookups, listings, the --map picture and the dial plans through a pipe,
+# the pty frames, idle CPU, start-up, memory). Nothing in the tests depends on it.
 #   BUILD_DIR   where to build (build-release)
 #   BUILD_TYPE  the CMake build type (Release); RelWithDebInfo is the
 #               default preset's, for which the start-up targets are stated
