@@ -19,6 +19,13 @@ ConsoleChoice ChooseConsole(const RunFacts& facts) {
       choice.refusal = "--plain answers queries as text; give a query, or leave --plain out";
       return choice;
     }
+    if (facts.terminalType.empty()) {
+      choice.kind = Kind::kRefused;
+      choice.refusal =
+          "TERM is not set, so the terminal type is unknown; the menu needs it set to your "
+          "terminal's type (a query is answered as text)";
+      return choice;
+    }
     if (!facts.drawsScreens) {
       choice.kind = Kind::kRefused;
       choice.refusal = "the terminal type \"" + facts.terminalType +
@@ -26,7 +33,10 @@ ConsoleChoice ChooseConsole(const RunFacts& facts) {
                        "that can (a query is answered as text)";
       return choice;
     }
-  } else if (!facts.onTerminal || facts.plainAsked || !facts.drawsScreens) {
+  } else if (!facts.onTerminal || facts.plainAsked || !facts.drawsScreens ||
+             facts.terminalType.empty()) {
+    // A query needs no cursor control: with TERM unset or empty it is
+    // answered as on a dumb terminal.
     choice.kind = Kind::kPlain;
     return choice;
   }

@@ -34,6 +34,8 @@ TEST(ConsoleChoiceTest, PlainTextOffATerminalWithPlainOrOnADumbOne) {
   piped.onTerminal = menuPiped.onTerminal = false;
   plain.plainAsked = menuPlain.plainAsked = true;
   dumb.drawsScreens = menuDumb.drawsScreens = false;
+  RunFacts noTerm = Batch(), menuNoTerm = Menu();
+  noTerm.terminalType = menuNoTerm.terminalType = "";  // TERM unset or empty
   const std::vector<Case> cases = {
       {"batch on a terminal", Batch(), Kind::kTerminal},
       {"menu on a terminal", Menu(), Kind::kTerminal},
@@ -43,6 +45,8 @@ TEST(ConsoleChoiceTest, PlainTextOffATerminalWithPlainOrOnADumbOne) {
       {"menu piped", menuPiped, Kind::kRefused},
       {"menu with --plain", menuPlain, Kind::kRefused},
       {"menu on a dumb terminal", menuDumb, Kind::kRefused},
+      {"batch without TERM", noTerm, Kind::kPlain},
+      {"menu without TERM", menuNoTerm, Kind::kRefused},
   };
   for (const Case& c : cases) EXPECT_EQ(ChooseConsole(c.facts).kind, c.kind) << c.name;
 }
@@ -52,6 +56,9 @@ TEST(ConsoleChoiceTest, TheRefusalNamesWhatIsMissing) {
   dumb.drawsScreens = false;
   dumb.terminalType = "dumb";
   EXPECT_NE(ChooseConsole(dumb).refusal.find("\"dumb\" cannot move the cursor"), std::string::npos);
+  RunFacts noTerm = Menu();
+  noTerm.terminalType = "";
+  EXPECT_EQ(ChooseConsole(noTerm).refusal.rfind("TERM is not set", 0), 0u);
   RunFacts piped = Menu();
   piped.onTerminal = false;
   EXPECT_EQ(ChooseConsole(piped).refusal,

@@ -132,6 +132,27 @@ TEST_F(TerminalKindsTest, ADumbTerminalGetsPlainAnswersAndNoMenu) {
   }
 }
 
+TEST_F(TerminalKindsTest, WithoutTermAQueryIsAnsweredAsTextAndTheMenuRefused) {
+  const RunResult piped = RunPlain({"818-555-1234"}, data_.path());
+  for (const std::string env : {"TERM", "TERM="}) {  // unset, empty
+    SCOPED_TRACE(env);
+    {
+      Terminal t;
+      Start(t, {"818-555-1234"}, {env});
+      EXPECT_EQ(t.WaitExit(), 0);
+      EXPECT_EQ(t.Output(), WithCrLf(piped.out));
+    }
+    Terminal t;
+    const std::string stty = t.SttyState();
+    Start(t, {}, {env});
+    EXPECT_EQ(t.WaitExit(), 2);
+    EXPECT_EQ(t.Output(),
+              "dialmap: TERM is not set, so the terminal type is unknown; the menu needs it set to "
+              "your terminal's type (a query is answered as text)\r\n");
+    EXPECT_EQ(t.SttyState(), stty);
+  }
+}
+
 TEST_F(TerminalKindsTest, AnUnknownTerminalTypeTellsABatchRunOfPlain) {
   // A type the terminfo database lacks (a newer terminal on an older host):
   // the queries can still be answered as text, and the refusal says how.
