@@ -3,8 +3,8 @@
 
 The class of every prefix of the seven area codes comes from the program's
 own --format=tsv records. Each format must give back exactly those classes:
-the list expanded run by run, the regular expressions run by two engines
-(grep -E and Python's re), the PBX patterns by a matcher written from their
+the list expanded run by run, the regular expressions run by real engines
+(grep -E, Python's re, and PCRE through grep -P where grep has it), the PBX patterns by a matcher written from their
 rules (X 0-9, Z 1-9, N 2-9, [..] sets and ranges, the leading _). On the
 sample data, and on a small data set with a whole hundred of one class, a
 lone prefix and a class with no prefix. Then the header, the exit statuses,
@@ -26,6 +26,7 @@ DIALMAP = SAMPLE = MANUAL = None
 AREAS = ["818", "213", "714", "619", "805", "602", "310"]
 CLASSES = ["LOCAL", "ZONE2", "TOLL", "LD"]
 FORMATS = ["list", "regex", "asterisk"]
+PCRE = subprocess.run(["grep", "-P", "x"], input=b"x\n", capture_output=True).returncode == 0
 NOT_OURS = "212"  # an area code that is none of the seven
 
 
@@ -242,10 +243,13 @@ class DialPlanChecks:
                 klass, expression = line.split("\t")
                 self.assertNotRegex(expression, r"\\[1-9]", "a back-reference")
                 want = {n for n, k in self.want_regex.items() if k == klass}
-                grep = subprocess.run(["grep", "-E", "-e", expression, f.name],
-                                      capture_output=True, timeout=60)
-                self.assertIn(grep.returncode, (0, 1), grep.stderr)
-                self.assertEqual(set(grep.stdout.decode().split()), want, "grep -E " + klass)
+                # POSIX extended, and PCRE where grep has it.
+                for engine in ["-E"] + (["-P"] if PCRE else []):
+                    grep = subprocess.run(["grep", engine, "-e", expression, f.name],
+                                          capture_output=True, timeout=60)
+                    self.assertIn(grep.returncode, (0, 1), grep.stderr)
+                    self.assertEqual(set(grep.stdout.decode().split()), want,
+                                     "grep %s %s" % (engine, klass))
                 compiled = re.compile(expression)
                 self.assertEqual({n for n in self.want_regex if compiled.search(n)}, want,
                                  "Python re " + klass)
