@@ -34,6 +34,8 @@ volatile sig_atomic_t gInstalled = 0;
 
 struct sigaction gOld[NSIG];
 bool gHaveOld[NSIG];
+sigset_t gOldMask;
+bool gHaveOldMask = false;
 // An alternate stack, so that a stack overflow still reaches the fatal handler.
 alignas(16) char gAltStack[64 * 1024];
 
@@ -113,6 +115,15 @@ bool InstallTerminalSignals(const termios& saved, int ttyFd, std::string& error)
     ok = Install(sig, Notify, SA_RESTART, true) && ok;
   for (int sig : kFatal)
     ok = Install(sig, Fatal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK, false) && ok;
+  // A blocked signal stays blocked across exec, as an ignored one stays
+  // ignored: SIGWINCH and SIGCONT are taken back from both. One that came
+  // while blocked is answered now.
+  sigset_t taken;
+  sigemptyset(&taken);
+  sigaddset(&taken, SIGWINCH);
+  sigaddset(&taken, SIGCONT);
+  gHaveOldMask = pthread_sigmask(SIG_UNBLOCK, &taken, &gOldMask) == 0;
+  ok = gHaveOldMask && ok;
   gInstalled = 1;
   if (!ok) {
     RemoveTerminalSignals();
@@ -153,6 +164,8 @@ void StopForTstp() {
 
 void RemoveTerminalSignals() {
   gInstalled = 0;
+  if (gHaveOldMask) pthread_sigmask(SIG_SETMASK, &gOldMask, nullptr);
+  gHaveOldMask = false;
   for (int sig = 1; sig < NSIG; sig++) {
     if (gHaveOld[sig]) sigaction(sig, &gOld[sig], nullptr);
     gHaveOld[sig] = false;

@@ -53,6 +53,19 @@ class TerminalTest : public ::testing::Test {
     ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
   }
 
+  // Starts the program with args as a parent would that has `sig` blocked
+  // (0: none): the mask is inherited across fork and exec.
+  void StartBlocking(Terminal& t, const std::vector<std::string>& args, int sig) {
+    sigset_t block, old;
+    sigemptyset(&block);
+    if (sig != 0) sigaddset(&block, sig);
+    pthread_sigmask(SIG_BLOCK, &block, &old);
+    std::string error;
+    const bool started = t.Start(args, data_.path(), {}, DialmapPath(), &error);
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    ASSERT_TRUE(started) << error;
+  }
+
   // The terminal as the user had it: modes, primary screen, cursor.
   void ExpectGivenBack(const Terminal& t, const std::string& stty) {
     EXPECT_EQ(t.SttyState(), stty);
@@ -383,44 +396,56 @@ TEST_F(TerminalTest, StopGivesTheTerminalBackAndContinueRepaints) {
 TEST_F(TerminalTest, AfterAStopFromOutsideContinueTakesTheModesAndTheScreenBack) {
   // SIGSTOP cannot be caught: the program is stopped in its own modes, and
   // whoever stopped it may set the terminal sane and write over the screen.
-  Terminal t;
-  StartMenu(t);
-  const std::string running = t.SttyState();
-  t.Signal(SIGSTOP);
-  ASSERT_TRUE(t.WaitFor([&] { return t.Stopped(); }));
-  const std::string sane = "stty sane < '" + t.DevicePath() + "'";
-  ASSERT_EQ(std::system(sane.c_str()), 0) << sane;
-  ASSERT_NE(t.SttyState(), running);
-  t.Prefill("\x1b[H\x1b[2J$ stty sane\r\n$ kill -CONT %1\r\n");
-  t.Signal(SIGCONT);
-  ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
-  EXPECT_EQ(t.CharAt(6, 18), 0xC9);
-  EXPECT_FALSE(t.Contains("stty sane"));
-  EXPECT_TRUE(t.WaitFor([&] { return t.SttyState() == running; }));
-  t.Send("1");  // a key, not an echo and a line
-  ASSERT_TRUE(t.WaitForText("Enter a number: ")) << t.Screen();
-  t.Send(keys::kEsc);
-  ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
-  t.Send(keys::kEsc);
-  EXPECT_EQ(t.WaitExit(), 0);
+  // Also when the parent left SIGCONT blocked (a mask outlives exec).
+  for (const bool blocked : {false, true}) {
+    SCOPED_TRACE(blocked ? "SIGCONT blocked" : "SIGCONT as usual");
+    Terminal t;
+    StartBlocking(t, {}, blocked ? SIGCONT : 0);
+    ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
+    const std::string running = t.SttyState();
+    t.Signal(SIGSTOP);
+    ASSERT_TRUE(t.WaitFor([&] { return t.Stopped(); }));
+    const std::string sane = "stty sane < '" + t.DevicePath() + "'";
+    ASSERT_EQ(std::system(sane.c_str()), 0) << sane;
+    ASSERT_NE(t.SttyState(), running);
+    t.Prefill("\x1b[H\x1b[2J$ stty sane\r\n$ kill -CONT %1\r\n");
+    t.Signal(SIGCONT);
+    ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
+    EXPECT_EQ(t.CharAt(6, 18), 0xC9);
+    EXPECT_FALSE(t.Contains("stty sane"));
+    EXPECT_TRUE(t.WaitFor([&] { return t.SttyState() == running; }));
+    t.Send("1");  // a key, not an echo and a line
+    ASSERT_TRUE(t.WaitForText("Enter a number: ")) << t.Screen();
+    t.Send(keys::kEsc);
+    ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
+    t.Send(keys::kEsc);
+    EXPECT_EQ(t.WaitExit(), 0);
+  }
 }
 
-TEST_F(TerminalTest, AResizeRedrawsThoughTheParentIgnoresIt) {
-  // An ignored SIGWINCH stays ignored across exec: the program must take it
-  // back, or it would never hear of the new size.
-  Terminal t;
-  std::string error;
-  ASSERT_TRUE(t.Start({"-c", "trap '' WINCH; exec '" + DialmapPath() + "'"}, data_.path(), {},
-                      "/bin/sh", &error))
-      << error;
-  ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
-  t.Resize(17, 80);
-  ASSERT_TRUE(t.WaitForText("this one is 80 x 17.")) << t.Screen();
-  t.Resize(25, 80);
-  ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t) && !t.Contains("dialmap needs"); }))
-      << t.Screen();
-  t.Send(keys::kEsc);
-  EXPECT_EQ(t.WaitExit(), 0);
+TEST_F(TerminalTest, AResizeRedrawsThoughTheParentIgnoresOrBlocksIt) {
+  // An ignored SIGWINCH stays ignored across exec, a blocked one blocked:
+  // the program must take it back, or it would never hear of the new size.
+  for (const bool blocked : {false, true}) {
+    SCOPED_TRACE(blocked ? "blocked" : "ignored");
+    Terminal t;
+    if (blocked) {
+      StartBlocking(t, {}, SIGWINCH);
+    } else {
+      std::string error;
+      ASSERT_TRUE(t.Start({"-c", "trap '' WINCH; exec '" + DialmapPath() + "'"}, data_.path(), {},
+                          "/bin/sh", &error))
+          << error;
+    }
+    ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
+    t.Resize(17, 80);
+    ASSERT_TRUE(t.WaitForText("this one is 80 x 17.")) << t.Screen();
+    t.Resize(25, 80);
+    ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t) && !t.Contains("dialmap needs"); }))
+        << t.Screen();
+    t.Send(keys::kEsc);
+    EXPECT_EQ(t.WaitExit(), 0);
+  }
 }
 
 TEST_F(TerminalTest, UnknownTerminalTypeIsToldAndLeavesTheTerminalAlone) {
