@@ -129,6 +129,16 @@ void AppendTsvValue(std::string& out, std::string_view value) {
   for (char c : value) out += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
 }
 
+// What a row needs of a kept answer, small so that the entries of every
+// prefix stay in the nearest caches: its suffix's place in one pool of text,
+// its flags, and where the whole answer is.
+struct Kept {
+  uint32_t at = 0;      // of the suffix in the pool
+  uint16_t size = 0;
+  int16_t whole = -1;   // in the answers; -1: not asked yet
+  bool assigned = false, error = false, trouble = false;
+};
+
 // The answers asked so far, by area code and prefix.
 class AnswerCache {
  public:
@@ -136,30 +146,37 @@ class AnswerCache {
     slot_.fill(-1);
   }
   // word is "AAA-PPP-LLLL".
-  const RowAnswer& Of(const std::string& word) {
+  const Kept& Of(const std::string& word) {
     const int area = (word[0] - '0') * 100 + (word[1] - '0') * 10 + (word[2] - '0');
     const int prefix = (word[4] - '0') * 100 + (word[5] - '0') * 10 + (word[6] - '0');
     if (slot_[area] < 0) {
-      slot_[area] = static_cast<int>(areas_.size());
-      areas_.push_back(std::make_unique<Area>());
+      slot_[area] = static_cast<int16_t>(index_.size());
+      index_.emplace_back();
     }
-    Area& a = *areas_[static_cast<size_t>(slot_[area])];
-    if (!a.known[prefix]) {
-      a.answers[prefix] = Rendered(format_, answer_(word));
-      a.known[prefix] = true;
+    Kept& kept = index_[static_cast<size_t>(slot_[area])][prefix];
+    if (kept.whole < 0) {
+      answers_.push_back(std::make_unique<RowAnswer>(Rendered(format_, answer_(word))));
+      const RowAnswer& a = *answers_.back();
+      kept.whole = static_cast<int16_t>(answers_.size() - 1);
+      kept.at = static_cast<uint32_t>(pool_.size());
+      kept.size = static_cast<uint16_t>(a.suffix.size());
+      kept.assigned = a.assigned;
+      kept.error = a.error;
+      kept.trouble = a.trouble;
+      pool_ += a.suffix;
     }
-    return a.answers[prefix];
+    return kept;
   }
+  std::string_view Suffix(const Kept& kept) const { return std::string_view(pool_).substr(kept.at, kept.size); }
+  const RowAnswer& Whole(const Kept& kept) const { return *answers_[static_cast<size_t>(kept.whole)]; }
 
  private:
-  struct Area {
-    std::array<bool, 1000> known{};
-    std::array<RowAnswer, 1000> answers;
-  };
   OutputFormat format_;
   const NumberAnswer& answer_;
-  std::array<int, 1000> slot_;
-  std::vector<std::unique_ptr<Area>> areas_;
+  std::array<int16_t, 1000> slot_;            // by area code: its row of index_
+  std::vector<std::array<Kept, 1000>> index_;  // by prefix
+  std::vector<std::unique_ptr<RowAnswer>> answers_;
+  std::string pool_;
 };
 
 // The names the JSON records give the input's columns: the header's, or
@@ -281,11 +298,12 @@ ExitStatus RunColumns(std::vector<CsvInput>& inputs, const ColumnSetup& setup,
     }
     headerWritten = true;
 
+    RowAnswer own;  // the answer of a row that has no kept one
     while (!out.failed() && reader.Next(row)) {
-      // The answer of the row. A row with a fault keeps none of its fields:
-      // they may hold bytes no output can carry.
-      RowAnswer own;
-      const RowAnswer* a = &own;
+      // The answer of the row: kept (most rows) or its own. A row with a
+      // fault keeps none of its fields: they may hold bytes no output can
+      // carry.
+      const Kept* kept = nullptr;
       if (row.fault != CsvFault::kNone) row.fields.clear();
       const bool whole = row.fault == CsvFault::kNone && row.fields.size() == width;
       if (row.fault != CsvFault::kNone) {
@@ -298,7 +316,7 @@ ExitStatus RunColumns(std::vector<CsvInput>& inputs, const ColumnSetup& setup,
         const DialedNumber dialed =
             ReadDialedNumber(row.fields[static_cast<size_t>(numberColumn)], setup.homeAreaCode);
         if (dialed.read()) {
-          a = &cache.Of(dialed.word);
+          kept = &cache.Of(dialed.word);
         } else {
           own = ErrorOnly(format, dialed.error);
         }
@@ -311,34 +329,39 @@ ExitStatus RunColumns(std::vector<CsvInput>& inputs, const ColumnSetup& setup,
         timed = ParseDuration(row.fields[static_cast<size_t>(durationColumn)], seconds);
         if (!timed) {
           seconds = 0;
-          if (!a->error) {
-            Answer kept = a->answer;
-            kept.error = "duration is not seconds or H:MM:SS";
-            own = Rendered(format, kept);
+          if (kept != nullptr && !kept->error) {
+            Answer answered = cache.Whole(*kept).answer;
+            answered.error = "duration is not seconds or H:MM:SS";
+            own = Rendered(format, answered);
             own.error = true;
-            a = &own;
+            kept = nullptr;
           }
         }
       }
+      const bool assigned = kept ? kept->assigned : own.assigned;
+      const bool error = kept ? kept->error : own.error;
+      const bool trouble = kept ? kept->trouble : own.trouble;
+      const auto wholeAnswer = [&]() -> const RowAnswer& { return kept ? cache.Whole(*kept) : own; };
       std::string costText;
       int64_t cost = 0;
-      if (setup.rates && timed && a->assigned && !a->error) {
-        const ClassRate& rate = setup.rates->of(a->callClass);
-        if (!rate.present && !toldMissing[static_cast<size_t>(a->callClass)]) {
-          toldMissing[static_cast<size_t>(a->callClass)] = true;
-          note(setup.ratesName + " has no rate for class " + CallClassName(a->callClass) +
+      if (setup.rates && timed && assigned && !error) {
+        const CallClass callClass = wholeAnswer().callClass;
+        const ClassRate& rate = setup.rates->of(callClass);
+        if (!rate.present && !toldMissing[static_cast<size_t>(callClass)]) {
+          toldMissing[static_cast<size_t>(callClass)] = true;
+          note(setup.ratesName + " has no rate for class " + CallClassName(callClass) +
                ": its calls cost nothing");
         }
         cost = CostUnits(rate, seconds);
         costText = MoneyText(cost, decimals);
       }
       rows++;
-      worse(a->trouble ? ExitStatus::kTrouble
-                       : (a->assigned && !a->error ? ExitStatus::kOk : ExitStatus::kNotFound));
+      worse(trouble ? ExitStatus::kTrouble : (assigned && !error ? ExitStatus::kOk : ExitStatus::kNotFound));
       if (progress && rows % kProgressRows == 0) progress(n, reader.bytesRead(), rows);
 
       if (setup.summary) {
-        summary.Add(a->error ? CallClass::kNone : a->callClass, a->error, a->city, seconds, cost);
+        const RowAnswer& a = wholeAnswer();
+        summary.Add(error ? CallClass::kNone : a.callClass, error, a.city, seconds, cost);
         continue;
       }
       // The record: the input's fields, then the answer's.
@@ -367,7 +390,11 @@ ExitStatus RunColumns(std::vector<CsvInput>& inputs, const ColumnSetup& setup,
           for (size_t i = std::max<size_t>(row.fields.size(), 1); i < width; i++) b += ',';
           break;
       }
-      b += a->suffix;
+      if (kept) {
+        b += cache.Suffix(*kept);
+      } else {
+        b += own.suffix;
+      }
       if (setup.rates) {
         if (format == OutputFormat::kJson) {
           b += ",\"cost\":";
