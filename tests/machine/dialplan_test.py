@@ -302,7 +302,8 @@ class SampleTest(unittest.TestCase, DialPlanChecks):
 class FixtureTest(unittest.TestCase, DialPlanChecks):
     """A small data set: 818's 300-399 all BURBANK (LOCAL), 213-555 alone
     a TOLL city, 310's 201-206 and 999 an LD city, and no ZONE2 city has a
-    prefix."""
+    prefix; 714-555 and 619-555 name a city past the file's end and a blank
+    record, which are not assigned."""
 
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory()
@@ -318,6 +319,14 @@ class FixtureTest(unittest.TestCase, DialPlanChecks):
         prefixes[800 + 555 - 201] = first["TOLL"]
         for p in list(range(201, 207)) + [999]:
             prefixes[6 * 800 + p - 201] = first["LD"]
+        # Not assigned as the listings read them: a city past the end of the
+        # city file, a blank record.
+        prefixes[2 * 800 + 555 - 201] = 250
+        with open(os.path.join(SAMPLE, "dmcity.dat"), "rb") as f:
+            names = f.read()
+        assert len(names) < 250 * 16
+        prefixes[3 * 800 + 555 - 201] = next(
+            n for n in range(1, len(names) // 16 + 1) if not names[(n - 1) * 16:n * 16].strip())
         prefixes[5600:5604] = bytes([14, 7, 1, 25])
         with open(os.path.join(self.dir.name, "dialmap.dat"), "wb") as f:
             f.write(prefixes)
