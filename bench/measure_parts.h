@@ -27,6 +27,9 @@ void MeasureDialPlan(const Options& options);
 // Through the pty: idle CPU, frames (writes, bytes), start-up, the city
 // list, listing-page latency and the peak memory of an interactive run.
 void MeasureTerminal(const Options& options);
+// The system calls from exec to the first write to the terminal: the menu,
+// and a batch run's first page.
+void MeasureStartupCalls();
 // Exec to the first menu frame through the pty, beside /bin/echo.
 void MeasureStartup(const Options& options);
 

@@ -4,6 +4,7 @@
 // the peak memory of an interactive run.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -323,7 +324,55 @@ void MeasureCityListCalls(const std::string& dir) {
   unlink(logPath.c_str());
 }
 
+// The system calls of a run through the pty from its exec to its first
+// write to the terminal (the first frame, or a batch run's first page).
+void MeasureCallsToFirstWrite(const std::string& dir, const std::string& what,
+                              const std::vector<std::string>& dialmapArgs) {
+  const std::string logPath = dir + "/firstframe.log";
+  StraceLog log(logPath);
+  std::vector<std::string> args = StraceArgs(logPath, "");
+  args.push_back(e2e::DialmapPath());
+  args.insert(args.end(), dialmapArgs.begin(), dialmapArgs.end());
+  Terminal t;
+  if (!Start(t, args, dir, kStrace)) return;
+  t.WaitFor([&] {
+    for (const auto& line : log.Lines()) {
+      if (IsTerminalWrite(line)) return true;
+    }
+    return false;
+  });
+  std::map<std::string, int> counts;
+  int total = 0;
+  bool started = false;
+  for (const auto& line : log.Lines()) {
+    const std::string name = SyscallName(line);
+    if (name == "execve") started = true;
+    if (!started || name.empty()) continue;
+    total++;
+    counts[name]++;
+    if (IsTerminalWrite(line)) break;
+  }
+  std::vector<std::pair<int, std::string>> most;
+  for (const auto& [name, n] : counts) most.emplace_back(-n, name);
+  std::sort(most.begin(), most.end());
+  std::string text = std::to_string(total) + ":";
+  for (size_t i = 0; i < most.size() && i < 8; i++) {
+    text += " " + most[i].second + " " + std::to_string(-most[i].first);
+  }
+  Emit({what + ": system calls, exec to the first terminal write", text, "<= 120",
+        YesNo(total > 0 && total <= 120)});
+  t.Send(dialmapArgs.empty() ? "9" : "\x1b");
+  t.WaitExit();
+  unlink(logPath.c_str());
+}
+
 }  // namespace
+
+void MeasureStartupCalls() {
+  e2e::DataDir data;
+  MeasureCallsToFirstWrite(data.path(), "menu", {});
+  MeasureCallsToFirstWrite(data.path(), "batch run dialmap 818-555-1234 on the terminal", {"818-555-1234"});
+}
 
 void MeasureTerminal(const Options& options) {
   e2e::DataDir data;
@@ -333,6 +382,7 @@ void MeasureTerminal(const Options& options) {
   StartupThroughPty(options, data.path());
   MeasureInteractive(data.path());
   MeasureCityListCalls(data.path());
+  MeasureStartupCalls();
 }
 
 void MeasureStartup(const Options& options) {
