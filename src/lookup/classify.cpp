@@ -14,7 +14,7 @@ namespace {
 // TextToInt of the characters from 1-based position `from`, `count` of them.
 int16_t ValueAt(const std::string& text, size_t from, size_t count = std::string::npos) {
   if (from - 1 >= text.size()) return 0;
-  return TextToInt(text.substr(from - 1, count));
+  return TextToInt(std::string_view(text).substr(from - 1, count));
 }
 
 bool IsLosAngelesDistrict(const std::string& query) {

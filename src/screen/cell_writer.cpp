@@ -21,13 +21,15 @@ long CellNumber(int row, int col) {
 void Store(const std::string& text, long first, int attr, bool over) {
   auto& cells = program().video.cells;
   const auto a = static_cast<uint8_t>(attr);
-  for (size_t i = 0; i < text.size(); i++) {
-    const long n = first + static_cast<long>(i);
-    if (n < 0) continue;
-    if (n >= kCellCount) break;
-    const auto ch = static_cast<uint8_t>(text[i]);
+  // Only the part of the text that lands in video memory: from cell 0 at
+  // the earliest, up to the last cell at the latest.
+  const long size = static_cast<long>(text.size());
+  const long begin = std::max(0L, -first);
+  const long end = std::min(size, kCellCount - first);
+  for (long i = begin; i < end; i++) {
+    const auto ch = static_cast<uint8_t>(text[static_cast<size_t>(i)]);
     if (over && ch == ' ') continue;
-    cells[static_cast<size_t>(n)] = MakeCell(ch, a);
+    cells[static_cast<size_t>(first + i)] = MakeCell(ch, a);
   }
 }
 
@@ -70,10 +72,12 @@ void ScrollUp(int top, int left, int bottom, int right, int lines) {
 }
 
 void ClearScreen() {
-  const std::string spaces(kColumns, ' ');
-  const int16_t attr = NormalAttr();
-  const int lines = settings().screenLines;
-  for (int r = 1; r <= lines; r++) PutText(spaces, r, 1, attr);
+  // Each row in use written with spaces in the normal attribute, as PutText
+  // of 80 spaces on each would, in one fill.
+  const int lines = std::clamp<int>(settings().screenLines, 0, kMaxRows);
+  auto& cells = program().video.cells;
+  std::fill(cells.begin(), cells.begin() + static_cast<long>(lines) * kColumns,
+            MakeCell(' ', static_cast<uint8_t>(NormalAttr())));
   program().cursorRow = 1;
   program().cursorCol = 1;
 }

@@ -91,8 +91,10 @@ TEST_F(CellWriterTest, PutTextOverSkipsSpaces) {
 
 TEST_F(CellWriterTest, WritesOutsideVideoMemoryAreDropped) {
   Fill('.', 0x07);
+  const int rows = program().video.rows;
   PutText("ABCDEFGHIJ", 50, 76, 0x1E);  // five cells fit, five lie past the last
   EXPECT_EQ(RowText(50).substr(70), ".....ABCDE");
+  EXPECT_EQ(program().video.rows, rows);  // what lies after the cells is untouched
   PutText("XYZ", 51, 1, 0x1E);
   PutTextOver("XYZ", 200, 1, 0x1E);
   // A row above the first: only the cells that come down to row 1 are written.

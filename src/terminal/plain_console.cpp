@@ -92,10 +92,11 @@ std::string PlainPage(const VideoMemory& video, int cursorRow, int& heldBlankRow
   text.reserve(static_cast<size_t>(rows) * kColumns);
   int blank = 0;  // blank rows since the last row with text
   for (int r = 1; r < rows; r++) {
+    const uint16_t* row = &video.cells[static_cast<size_t>(r - 1) * kColumns];
     // Code 0, 32 and 255 all show as blank space.
     int end = kColumns;
     while (end > 0) {
-      const uint8_t c = CellChar(video.at(r, end));
+      const uint8_t c = CellChar(row[end - 1]);
       if (c != 0 && c != ' ' && c != 0xFF) break;
       end--;
     }
@@ -107,15 +108,22 @@ std::string PlainPage(const VideoMemory& video, int cursorRow, int& heldBlankRow
     text.append(static_cast<size_t>(heldBlankRows + blank), '\n');
     heldBlankRows = 0;
     blank = 0;
-    for (int c = 1; c <= end; c++) {
-      const uint8_t byte = CellChar(video.at(r, c));
+    // The row's glyphs gathered in place and appended at once: printable
+    // ASCII is its own glyph, every other byte three UTF-8 bytes at most.
+    char line[kColumns * 3 + 1];
+    size_t n = 0;
+    for (int c = 0; c < end; c++) {
+      const uint8_t byte = CellChar(row[c]);
       if (byte >= ' ' && byte < 0x7F) {
-        text += static_cast<char>(byte);  // the glyph of printable ASCII is itself
+        line[n++] = static_cast<char>(byte);
       } else {
-        AppendUtf8(text, Cp437ToUnicode(byte));
+        std::string glyph;
+        AppendUtf8(glyph, Cp437ToUnicode(byte));
+        for (char g : glyph) line[n++] = g;
       }
     }
-    text += '\n';
+    line[n++] = '\n';
+    text.append(line, n);
   }
   // The blank rows at the page end count only above the flow cursor: its row
   // and those below it are where the next text goes, not rows printed yet.

@@ -9,21 +9,21 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-int16_t HasDigit(const std::string& text) {
+int16_t HasDigit(std::string_view text) {
   for (char c : text) {
     if (IsDigit(c)) return 1;
   }
   return 0;
 }
 
-int16_t HasLetter(const std::string& text) {
+int16_t HasLetter(std::string_view text) {
   for (char c : text) {
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return 1;
   }
   return 0;
 }
 
-int16_t TextToInt(const std::string& text) {
+int16_t TextToInt(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && static_cast<unsigned char>(text[i]) <= 32) i++;
   bool negative = false;
@@ -39,7 +39,7 @@ int16_t TextToInt(const std::string& text) {
   return static_cast<int16_t>(value);
 }
 
-bool TextIntFits(const std::string& text) {
+bool TextIntFits(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && static_cast<unsigned char>(text[i]) <= 32) i++;
   const bool negative = i < text.size() && text[i] == '-';
