@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "data/prefix_file.h"
 
@@ -100,8 +101,9 @@ std::vector<std::string> DataDirectories(const std::optional<std::string>& dataO
 std::optional<std::string> FindDataDirectory(const std::vector<std::string>& dirs) {
   for (const std::string& dir : dirs) {
     struct stat st {};
-    // Whatever stands there under the name counts: start-up says what is wrong with it.
-    if (stat((dir + "/" + kPrefixFileName).c_str(), &st) == 0) return dir;
+    // Whatever stands there under the name counts, a loop of symbolic links
+    // too: start-up says what is wrong with it.
+    if (stat((dir + "/" + kPrefixFileName).c_str(), &st) == 0 || errno == ELOOP) return dir;
   }
   return std::nullopt;
 }

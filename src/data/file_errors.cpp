@@ -13,7 +13,7 @@ struct Wording {
   const char* saving;   // nullptr: as reading
 };
 
-constexpr std::array<Wording, 13> kWordings = {{
+constexpr std::array<Wording, 14> kWordings = {{
     // A write is refused when it would land past the end: the file is cut short.
     {kShortTransfer, nullptr, "the file is cut short", "the file is too short"},
     {kFileNotFound, "file not found", "the file is missing", nullptr},
@@ -29,6 +29,8 @@ constexpr std::array<Wording, 13> kWordings = {{
     {kNotAFile, "not a file", "it is a device or a pipe, not a file", nullptr},
     {kNoSaveCopy, "no copy could be made", "no copy could be made",
      "no copy can be made in your data directory"},
+    {kSymlinkLoop, "too many levels of symbolic links",
+     "its symbolic links lead round in a loop", nullptr},
 }};
 
 }  // namespace

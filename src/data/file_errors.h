@@ -28,6 +28,7 @@ enum FileError : int16_t {
   kIsADirectory = 40,  // a directory where the data file should be
   kNotAFile = 41,      // a FIFO, a device or a socket there
   kNoSaveCopy = 42,    // the user's copy of a system data set could not be made
+  kSymlinkLoop = 43,   // ELOOP: symbolic links that lead round in a loop
 };
 
 // Where a failure is told, each with its own wording of the same code.

@@ -119,6 +119,8 @@ int16_t DosErrorFromErrno(int err) {
     case ENXIO:
     case ENODEV:
       return kDriveNotReady;
+    case ELOOP:
+      return kSymlinkLoop;
     default:
       return kGeneralFailure;
   }

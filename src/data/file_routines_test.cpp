@@ -121,7 +121,7 @@ TEST(FileRoutines, ErrnoTable) {
   };
   for (const Case& c : std::vector<Case>{{ENOENT, 2},  {ENOTDIR, 3}, {EMFILE, 4},  {ENFILE, 4},
                                          {EACCES, 5},  {EPERM, 5},   {EISDIR, kIsADirectory},  {EROFS, 19},
-                                         {ENXIO, 21},  {ENODEV, 21}, {EIO, 31},    {ELOOP, 31},
+                                         {ENXIO, 21},  {ENODEV, 21}, {EIO, 31},    {ELOOP, kSymlinkLoop},
                                          {ENOSPC, kDiskFull}, {EDQUOT, kDiskFull}, {0, 31}}) {
     EXPECT_EQ(DosErrorFromErrno(c.err), c.code) << c.err;
   }

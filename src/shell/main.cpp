@@ -2,6 +2,7 @@
 // user's screen, loads the settings, picks the console and runs the menu or
 // the batch of queries. Each run mode an option asks for has its place in
 // main() below, after the console choice.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,7 +54,12 @@ std::string LookedIn(const std::vector<std::string>& dirs) {
     if (i > 0) line += ", ";
     line += dirs[i] == "." ? "the current directory" : dirs[i];
   }
-  // A directory given alone (--data, $DIALMAP_DATA) is where the copy is wanted.
+  // A directory given alone (--data, $DIALMAP_DATA) is where the copy is
+  // wanted, unless something else stands there.
+  struct stat st {};
+  if (dirs.size() == 1 && stat(dirs[0].c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+    return "dialmap: " + dirs[0] + " is not a directory";
+  }
   if (dirs.size() == 1 && dirs[0] != ".") {
     return line + "; 'dialmap-data init " + dirs[0] + "' puts a copy of the sample data there";
   }

@@ -28,6 +28,13 @@ TEST(CommandLineTest, UsageErrorsSayWhatAndWhereToLookAndEndWithTwo) {
       {{"818", "--foo"}, "dialmap: unknown option '--foo'\nTry 'dialmap --help'.\n"},
       {{"818", "--data"}, "dialmap: option '--data' needs a value\nTry 'dialmap --help'.\n"},
       {{"-x", "818"}, "dialmap: unknown option '-x'\nTry 'dialmap --help'.\n"},
+      // Records of nothing: a blank word is no query (as without --format it opens the menu).
+      {{"--format=tsv", ""},
+       "dialmap: --format needs a query (or --find, --cities)\nTry 'dialmap --help'.\n"},
+      {{"--format=json", " ", ""},
+       "dialmap: --format needs a query (or --find, --cities)\nTry 'dialmap --help'.\n"},
+      {{"--find", "A", "--cities"},
+       "dialmap: --find and --cities take no query and go alone\nTry 'dialmap --help'.\n"},
       {{"--format=xml", "818"},
        "dialmap: invalid format 'xml' (text, tsv, csv or json)\nTry 'dialmap --help'.\n"},
   };

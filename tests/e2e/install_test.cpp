@@ -177,6 +177,38 @@ TEST_F(InstallTest, GivenDirectoriesAreLookedInAlone) {
   }
 }
 
+TEST_F(InstallTest, ALoopOfLinksAndAFileGivenForTheDirectoryAreToldAsWhatTheyAre) {
+  // dialmap.dat a link to itself: there but unreadable, found by the search
+  // in the current directory as in a given one.
+  PlaceData(Dir("loop"), "LOOP");
+  fs::remove(Dir("loop/dialmap.dat"));
+  fs::create_symlink("dialmap.dat", Dir("loop/dialmap.dat"));
+  const std::string loop =
+      "The file DIALMAP.DAT must be in the same directory as DM31.EXE!\n"
+      "dialmap: dialmap.dat is here but cannot be read (too many levels of symbolic links)\n";
+  for (const std::string& cwd : {Dir("empty"), Dir("loop")}) {
+    const std::vector<std::string> args =
+        cwd == Dir("loop") ? std::vector<std::string>{"818"}
+                           : std::vector<std::string>{"--data", Dir("loop"), "818"};
+    RunResult r = RunPlain(args, cwd, std::nullopt, Installed("bin/dialmap"), Env());
+    EXPECT_EQ(r.status, 2) << cwd;
+    EXPECT_EQ(r.err, loop) << cwd;
+  }
+  // A file where the directory should be: no init into it is suggested.
+  WriteFile(Dir("plainfile"), "");
+  for (const bool option : {true, false}) {
+    RunResult r = RunPlain(
+        option ? std::vector<std::string>{"--data", Dir("plainfile"), "818"}
+               : std::vector<std::string>{"818"},
+        Dir("empty"), std::nullopt, Installed("bin/dialmap"),
+        Env(option ? std::vector<std::string>{}
+                   : std::vector<std::string>{"DIALMAP_DATA=" + Dir("plainfile")}));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "The file DMCITY.DAT must be in the same directory as DM31.EXE!\n"
+                     "dialmap: " + Dir("plainfile") + " is not a directory\n");
+  }
+}
+
 TEST_F(InstallTest, ADirectoryOfTheSearchWithoutTheCityFileIsNamed) {
   // The start-up message alone would send the user to look beside a program
   // file; the directory the search took the prefix file from is named too.
