@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "data/data_snapshot.h"
 #include "data/data_state.h"
 #include "data/file_errors.h"
 #include "data/save_copy.h"
@@ -25,7 +26,7 @@ constexpr size_t kNameArea = 80;  // the name is cut to 79 bytes and a zero byte
 OpenFile* Lookup(int16_t handle) {
   if (handle < 1 || handle > kMaxHandles) return nullptr;
   OpenFile& f = dataState().openFiles[static_cast<size_t>(handle - 1)];
-  return f.fd < 0 ? nullptr : &f;
+  return f.free() ? nullptr : &f;
 }
 
 // The name as the system sees it: at most 79 bytes, ending at a zero byte.
@@ -39,6 +40,15 @@ std::string SystemName(const std::string& name) {
 // The code for a name that is no regular file: a directory or anything else.
 int16_t NotAFileError(mode_t mode) {
   return S_ISDIR(mode) ? int16_t{kIsADirectory} : int16_t{kNotAFile};
+}
+
+// The file of the snapshot in force that the system name n names, or nullptr.
+const SnapshotFile* SnapshotFileNamed(const std::string& n) {
+  const DataSnapshot* s = dataState().snapshot;
+  if (s == nullptr) return nullptr;
+  if (n == s->prefixFile.name) return &s->prefixFile;
+  if (n == s->cityFile.name) return &s->cityFile;
+  return nullptr;
 }
 
 // Opens, refuses anything but a regular file, and takes the lock the sharing
@@ -163,9 +173,18 @@ void DosOpen(const std::string& name, int access, int share, int16_t& handle, in
   }
   auto& openFiles = dataState().openFiles;
   size_t slot = 0;
-  while (slot < openFiles.size() && openFiles[slot].fd >= 0) slot++;
+  while (slot < openFiles.size() && !openFiles[slot].free()) slot++;
   if (slot == openFiles.size()) {
     errorCode = kTooManyOpenFiles;
+    return;
+  }
+  // A file of the snapshot is read from memory, with the code its open at
+  // the start gave; it is never written.
+  if (const SnapshotFile* s = SnapshotFileNamed(n)) {
+    errorCode = (access & 0xFF) != kAccessRead ? int16_t{kAccessDenied} : s->openError;
+    if (errorCode != kFileOk) return;
+    openFiles[slot] = OpenFile{-1, kAccessRead, 0, &s->bytes};
+    handle = static_cast<int16_t>(slot + 1);
     return;
   }
   // Every save passes here: a data set in a system place is copied first.
@@ -245,7 +264,13 @@ void DosRead(int16_t handle, std::string& buffer, int16_t& bytesRead, int16_t& e
     errorCode = f == nullptr ? kInvalidHandle : kAccessDenied;
     return;
   }
-  const Transfer t = TransferAt(f->fd, buffer.data(), buffer.size(), f->offset, pread);
+  Transfer t;
+  if (f->bytes != nullptr) {
+    const std::string& bytes = *f->bytes;
+    if (f->offset < bytes.size()) t.done = bytes.copy(buffer.data(), buffer.size(), f->offset);
+  } else {
+    t = TransferAt(f->fd, buffer.data(), buffer.size(), f->offset, pread);
+  }
   FinishTransfer(*f, t, buffer.size(), bytesRead, errorCode);
 }
 
@@ -282,7 +307,7 @@ void DosWrite(int16_t handle, const std::string& buffer, int16_t& bytesWritten,
 void DosClose(int16_t handle) {
   OpenFile* f = Lookup(handle);
   if (f == nullptr) return;
-  close(f->fd);  // also releases the sharing lock
+  if (f->fd >= 0) close(f->fd);  // also releases the sharing lock
   *f = OpenFile{};
 }
 
