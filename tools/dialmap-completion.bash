@@ -4,7 +4,8 @@
 # lists from the data the program finds itself (or from --data DIR).
 
 # The options dialmap takes; "=" ends those whose value follows it.
-_dialmap_options="--help --version --data --plain --format= --find --cities --map --dialplan= --no-mouse --"
+_dialmap_options="--help --version --data --plain --format= --find --cities --map --dialplan= --no-mouse
+  --input --dialed --no-header --"
 
 # The values of an option that takes one of a few words; none for any other.
 _dialmap_values() {
@@ -65,6 +66,10 @@ _dialmap() {
       ;;
     --data)
       COMPREPLY=($(compgen -d -- "$cur"))
+      return 0
+      ;;
+    --input)
+      COMPREPLY=($(compgen -f -- "$cur"))
       return 0
       ;;
   esac

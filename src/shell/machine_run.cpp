@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 
 #include "data/prefix_file.h"
@@ -17,46 +16,12 @@
 #include "screen/exit_status.h"
 #include "terminal/plain_console.h"
 #include "shell/command_tail.h"
+#include "shell/record_output.h"
 #include "shell/records.h"
 #include "text/tokenizer.h"
 
 namespace dm {
 namespace {
-
-constexpr size_t kFlushSize = 1 << 16;
-
-// Output to fd that remembers its first failure. A closed pipe is quiet; any
-// other failure is said on standard error once.
-class Output {
- public:
-  explicit Output(int fd) : fd_(fd) {
-    // A closed pipe must show up as EPIPE from write, not kill the run.
-    std::signal(SIGPIPE, SIG_IGN);
-  }
-  // False once the output has failed.
-  bool Add(const std::string& text) {
-    buffer_ += text;
-    return buffer_.size() < kFlushSize || Flush();
-  }
-  bool Flush() {
-    if (!failed()) {
-      const WriteOutcome outcome = WriteFully(fd_, buffer_);
-      closed_ = outcome == WriteOutcome::kClosed;
-      broken_ = outcome == WriteOutcome::kFailed;
-    }
-    buffer_.clear();
-    return !failed();
-  }
-  bool failed() const { return closed_ || broken_; }
-  // The status of the run: a failed write (other than a closed pipe) is trouble.
-  ExitStatus Status(ExitStatus sofar) const { return broken_ ? ExitStatus::kTrouble : sofar; }
-
- private:
-  int fd_;
-  std::string buffer_;
-  bool closed_ = false;
-  bool broken_ = false;
-};
 
 // The class as its suffix names it: " (LOCAL)" -> "LOCAL"; kNone "".
 std::string ClassName(CallClass callClass) {
@@ -79,6 +44,8 @@ const char* KindName(AnswerKind kind) {
   }
 }
 
+}  // namespace
+
 Record AnswerRecord(const Answer& a) {
   const size_t start = a.error.find_first_not_of(' ');
   return {{"query", a.query},
@@ -92,6 +59,8 @@ Record AnswerRecord(const Answer& a) {
           {"error", start == std::string::npos ? "" : a.error.substr(start)}};
 }
 
+namespace {
+
 Record CityRecord(const CityEntry& c) {
   return {{"number", std::to_string(c.number), true},
           {"city", c.name},
@@ -101,37 +70,43 @@ Record CityRecord(const CityEntry& c) {
 
 }  // namespace
 
-ExitStatus RunRecords(const std::string& commandTail, OutputFormat format, int fd) {
-  Output out(fd);
+ExitStatus WriteAnswerRecords(const std::string& word, OutputFormat format, RecordOutput& out) {
+  QueryStatus query;
+  const auto write = [&](const Answer& a) {
+    query.Note(a);
+    out.Add(RecordLine(format, AnswerRecord(a)));
+  };
+  // A city that holds no prefix is its one record, not assigned.
+  Answer subject;
+  int count = 0;
+  AnswerSink sink;
+  sink.begin = [&](const Answer& s) {
+    subject = s;
+    count = 0;
+  };
+  sink.answer = [&](const Answer& a) {
+    count++;
+    write(a);
+  };
+  sink.end = [&] {
+    if (count == 0) write(subject);
+  };
+  AnswerQuery(word, sink);
+  return query.Status();
+}
+
+std::string AnswerHeader(OutputFormat format) { return HeaderLine(format, AnswerRecord(Answer{})); }
+
+ExitStatus RunRecords(const std::string& commandTail, OutputFormat format, int fd, bool header) {
+  RecordOutput out(fd);
   ExitStatus status = ExitStatus::kOk;
-  out.Add(HeaderLine(format, AnswerRecord(Answer{})));
+  if (header) out.Add(AnswerHeader(format));
   ForEachWord(commandTail, [&](const std::string& word) {
     if (out.failed()) return;
-    QueryStatus query;
-    const auto write = [&](const Answer& a) {
-      query.Note(a);
-      out.Add(RecordLine(format, AnswerRecord(a)));
-    };
-    // A city that holds no prefix is its one record, not assigned.
-    Answer subject;
-    int count = 0;
-    AnswerSink sink;
-    sink.begin = [&](const Answer& s) {
-      subject = s;
-      count = 0;
-    };
-    sink.answer = [&](const Answer& a) {
-      count++;
-      write(a);
-    };
-    sink.end = [&] {
-      if (count == 0) write(subject);
-    };
-    AnswerQuery(word, sink);
-    status = Worse(status, query.Status());
+    status = Worse(status, WriteAnswerRecords(word, format, out));
   });
   out.Flush();
-  return out.Status(status);
+  return out.broken() ? ExitStatus::kTrouble : status;
 }
 
 ExitStatus RunCitySearch(const std::string& text, OutputFormat format, int fd) {
@@ -141,7 +116,7 @@ ExitStatus RunCitySearch(const std::string& text, OutputFormat format, int fd) {
     std::fprintf(stderr, "dialmap: %s\n", failure.c_str());
     return ExitStatus::kTrouble;
   }
-  Output out(fd);
+  RecordOutput out(fd);
   out.Add(HeaderLine(format, CityRecord(CityEntry{})));
   for (const CityEntry& c : cities) {
     if (format != OutputFormat::kText) {
@@ -155,7 +130,8 @@ ExitStatus RunCitySearch(const std::string& text, OutputFormat format, int fd) {
     out.Add(number + Cp437ToUtf8(name) + "  " + c.areaCode + "  " + ClassName(c.callClass) + "\n");
   }
   out.Flush();
-  return out.Status(cities.empty() ? ExitStatus::kNotFound : ExitStatus::kOk);
+  if (out.broken()) return ExitStatus::kTrouble;
+  return cities.empty() ? ExitStatus::kNotFound : ExitStatus::kOk;
 }
 
 bool IsMachineRun(const Options& options) {
@@ -181,7 +157,7 @@ int MachineRun(const Options& options, const std::string& commandTail) {
     std::fprintf(stderr, "%s\n", failure.c_str());
     return ExitCode(ExitStatus::kTrouble);
   }
-  return ExitCode(RunRecords(commandTail, options.format, STDOUT_FILENO));
+  return ExitCode(RunRecords(commandTail, options.format, STDOUT_FILENO, !options.noHeader));
 }
 
 }  // namespace dm

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "screen/exit_status.h"
+#include "lookup/answers.h"
 #include "shell/options.h"
+#include "shell/records.h"
 
 namespace dm {
 
@@ -19,10 +21,22 @@ bool IsMachineRun(const Options& options);
 // RunCitySearch or RunRecords on standard output. Returns the exit status.
 int MachineRun(const Options& options, const std::string& commandTail);
 
+class RecordOutput;
+
+// The record of one answer: query, kind, area_code, prefix, line, city,
+// class, assigned, error.
+Record AnswerRecord(const Answer& a);
+// The header line of the answers' records ("" for JSON Lines).
+std::string AnswerHeader(OutputFormat format);
+// Answers one query word (CP437, upper-cased) as records on out; the status
+// of that query.
+ExitStatus WriteAnswerRecords(const std::string& word, OutputFormat format, RecordOutput& out);
 // Answers every word of commandTail (CP437, upper-cased) as records in a
-// machine format on fd: a header for TSV and CSV, then one record per
-// answer. A closed pipe ends the run quietly with the status so far.
-ExitStatus RunRecords(const std::string& commandTail, OutputFormat format, int fd);
+// machine format on fd: a header for TSV and CSV (unless header is false),
+// then one record per answer. A closed pipe ends the run quietly with the
+// status so far.
+ExitStatus RunRecords(const std::string& commandTail, OutputFormat format, int fd,
+                      bool header = true);
 // The cities whose name holds text (CP437; "" for every city) on fd: one
 // aligned line each in text format, else one record each. No city found is
 // kNotFound.

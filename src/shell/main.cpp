@@ -30,6 +30,7 @@
 #include "shell/map_run.h"
 #include "shell/options.h"
 #include "shell/startup.h"
+#include "shell/stream_run.h"
 
 namespace {
 
@@ -119,7 +120,11 @@ int main(int argc, char** argv) {
   // A machine format, --find and --cities draw no screen: they branch off
   // before it is touched, with their own exit statuses.
   const bool machine = dm::IsMachineRun(options);
+  // Queries from --input or a standard input that is no terminal: read
+  // against a snapshot of the data, never paged.
+  const bool stream = dm::IsStreamRun(options, isatty(STDIN_FILENO));
   if (!EnterDataDirectory(options)) return ExitCode(ExitStatus::kTrouble);
+  if (stream) return dm::StreamRun(options);
 
   const std::string tail = dm::CommandTail(options.queries);
   if (options.dialPlan) return dm::RunDialPlan(*options.dialPlan, tail, STDOUT_FILENO);

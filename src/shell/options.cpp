@@ -28,6 +28,11 @@ bool AddMap(Options& o, const std::string& value, std::string&) {
   return true;
 }
 
+bool AddInput(Options& o, const std::string& value, std::string&) {
+  o.inputs.push_back(value);
+  return true;
+}
+
 bool SetFormat(Options& o, const std::string& value, std::string& error) {
   constexpr std::pair<std::string_view, OutputFormat> kFormats[] = {{"text", OutputFormat::kText},
                                                                     {"tsv", OutputFormat::kTsv},
@@ -70,6 +75,9 @@ constexpr OptionEntry<Options> kOptions[] = {
     {"cities", '\0', &Options::cities, nullptr},
     {"map", '\0', nullptr, AddMap},
     {"dialplan", '\0', nullptr, SetDialPlan},
+    {"input", '\0', nullptr, AddInput},
+    {"no-header", '\0', &Options::noHeader, nullptr},
+    {"dialed", '\0', &Options::dialed, nullptr},
 };
 
 }  // namespace
@@ -87,6 +95,15 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
   if (options.dialPlan && (options.format != OutputFormat::kText || options.find ||
                            options.cities || !options.maps.empty())) {
     error = "--dialplan is its own format and cannot be used with --format, --find, --cities or --map";
+    return false;
+  }
+  if (!options.inputs.empty() &&
+      (!options.maps.empty() || options.find || options.cities || options.dialPlan)) {
+    error = "--input reads queries and cannot be used with --map, --find, --cities or --dialplan";
+    return false;
+  }
+  if (!options.inputs.empty() && !options.queries.empty()) {
+    error = "--input reads the queries from its files: give no query words with it";
     return false;
   }
   return true;

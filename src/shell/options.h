@@ -26,6 +26,9 @@ struct Options {
   bool cities = false;                        // --cities: every city
   std::vector<std::string> maps;              // --map WORD, in order: an area code or a city each
   std::optional<DialPlanFormat> dialPlan;     // --dialplan FMT: the query words' dial plan
+  std::vector<std::string> inputs;            // --input FILE, in order: query lines ("-" stdin)
+  bool noHeader = false;                      // --no-header: no header line of TSV and CSV
+  bool dialed = false;                        // --dialed: each line one number as dialed
   std::vector<std::string> queries;           // the query words, in order
 };
 

@@ -84,9 +84,14 @@ TEST(OptionsTest, EveryOptionAndItsValue) {
   EXPECT_EQ(Parse({"--dialplan=regex", "818"}).options.dialPlan, DialPlanFormat::kRegex);
   EXPECT_EQ(Parse({"--dialplan", "asterisk", "818"}).options.queries, Words{"818"});
   EXPECT_EQ(Parse({"--dialplan", "asterisk"}).options.dialPlan, DialPlanFormat::kAsterisk);
+  EXPECT_EQ(Parse({"--input", "a", "--input=-", "--input", "a"}).options.inputs, (Words{"a", "-", "a"}));
+  EXPECT_TRUE(Parse({"--dialed"}).options.dialed);
+  EXPECT_TRUE(Parse({"--no-header"}).options.noHeader);
 }
 
 TEST(OptionsTest, UsageErrors) {
+  const std::string kInputAlone =
+      "--input reads queries and cannot be used with --map, --find, --cities or --dialplan";
   const std::string kMapAlone =
       "--map draws a picture and cannot be used with --format, --find or --cities";
   const std::string kDialPlanAlone =
@@ -123,6 +128,12 @@ TEST(OptionsTest, UsageErrors) {
       {{"--dialplan=list", "--format=tsv"}, kDialPlanAlone},
       {{"--find", "A", "--dialplan=regex"}, kDialPlanAlone},
       {{"--dialplan=regex", "--cities"}, kDialPlanAlone},
+      {{"--input"}, "option '--input' needs a value"},
+      {{"--dialed=yes"}, "option '--dialed' takes no value"},
+      {{"--input", "a", "818"}, "--input reads the queries from its files: give no query words with it"},
+      {{"--input=-", "--find", "A"}, kInputAlone},
+      {{"--cities", "--input=-"}, kInputAlone},
+      {{"--input=-", "--dialplan=list"}, kInputAlone},
       {{"--dialplan=asterisk", "--map", "818"}, kDialPlanAlone},
   };
   for (const auto& c : kCases) {

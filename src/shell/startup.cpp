@@ -37,10 +37,9 @@ struct ScreenReports {
   }
 };
 
-// One command word answered on the screen; its status.
-ExitStatus AnswerWord(const std::string& word) { return DispatchQuery(word, ScreenReports{}); }
-
 }  // namespace
+
+ExitStatus AnswerWordOnScreen(const std::string& word) { return DispatchQuery(word, ScreenReports{}); }
 
 bool IsMenuTail(const std::string& commandTail) { return IsAllSpaces(commandTail); }
 
@@ -52,7 +51,7 @@ ExitStatus BatchRun(const std::string& commandTail) {
 
   ExitStatus& status = program().statusSoFar;
   ForEachWord(commandTail,
-              [&](const std::string& word) { status = Worse(status, AnswerWord(word)); });
+              [&](const std::string& word) { status = Worse(status, AnswerWordOnScreen(word)); });
   PressAnyKey();
   return status;
 }

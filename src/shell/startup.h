@@ -12,6 +12,9 @@ bool IsMenuTail(const std::string& commandTail);
 // Runs the program on a command tail with the console already set up.
 // Returns the exit status.
 int RunProgram(const std::string& commandTail);
+// The screen's report of one command word (CP437, upper-cased), as the
+// batch run prints it; the word's status.
+ExitStatus AnswerWordOnScreen(const std::string& word);
 // Answers every word of the tail, then the final prompt. Returns the worst
 // status of the words, kept meanwhile in program().statusSoFar.
 ExitStatus BatchRun(const std::string& commandTail);

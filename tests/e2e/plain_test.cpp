@@ -1,5 +1,5 @@
 // The real program without a terminal: batch answers as plain text through
-// a pipe, a closed pipe, and the interactive mode refused.
+// a pipe, a closed pipe, and the interactive mode refused without a terminal.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -86,11 +86,20 @@ TEST(PlainTest, ClosedPipeEndsQuietly) {
   EXPECT_EQ(r.out.size(), 100u);
 }
 
+// The menu is refused when the keys come from a terminal but the output
+// goes elsewhere; with no terminal to read, the queries are read from
+// standard input instead (here none).
 TEST(PlainTest, InteractiveModeNeedsATerminal) {
   DataDir data;
+  Terminal t;
+  ASSERT_TRUE(t.Start({"-c", "'" + DialmapPath() + "' > out 2> err"}, data.path(), {}, "/bin/sh"));
+  EXPECT_EQ(t.WaitExit(), 2);
+  EXPECT_NE(data.Read("err").find("the menu needs a terminal"), std::string::npos) << data.Read("err");
+  EXPECT_EQ(data.Read("out"), "");
+
   RunResult r = RunPlain({}, data.path());
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("terminal"), std::string::npos) << r.err;
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "");
 }
 

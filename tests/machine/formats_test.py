@@ -294,7 +294,7 @@ class StatusTest(unittest.TestCase):
             (["--find", "ZZZ"], 1),
             (["--format=json", "--cities"], 0),
             (["--format=xml", "818"], 2),
-            (["--format=tsv"], 2),
+            (["--format=tsv"], 0),  # no query word: standard input (empty) is read
             (["--find", "SANTA", "818"], 2),
             (["NOWHERE"], 1),  # the text answers say the same
         ]

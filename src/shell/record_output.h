@@ -1,0 +1,34 @@
+// The output of the runs without a screen: one buffer on a descriptor, so
+// that many records cost few writes, and the first failed write ends the run.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace dm {
+
+// Output to fd that remembers its first failure. A closed pipe is quiet; any
+// other failure is said on standard error once.
+class RecordOutput {
+ public:
+  explicit RecordOutput(int fd);
+  // Adds text; false once the output has failed.
+  bool Add(std::string_view text) {
+    buffer_.append(text);
+    return buffer_.size() < kFlushSize || Flush();
+  }
+  // Writes what is held; false once the output has failed.
+  bool Flush();
+  bool failed() const { return closed_ || broken_; }
+  // A write failed other than on a closed pipe: the run's status is trouble.
+  bool broken() const { return broken_; }
+
+ private:
+  static constexpr size_t kFlushSize = 1 << 16;
+  int fd_;
+  std::string buffer_;
+  bool closed_ = false;
+  bool broken_ = false;
+};
+
+}  // namespace dm

@@ -1,0 +1,247 @@
+// The stream run: inputs opened first, then the snapshot, then line after
+// line through the line reader into the answers' records.
+#include "shell/stream_run.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "data/data_snapshot.h"
+#include "data/prefix_file.h"
+#include "lookup/dialed_number.h"
+#include "lookup/home_area.h"
+#include "lookup/report_errors.h"
+#include "screen/cell_writer.h"
+#include "screen/console.h"
+#include "screen/keys.h"
+#include "screen/program_state.h"
+#include "shell/command_tail.h"
+#include "shell/record_output.h"
+#include "shell/session_rows.h"
+#include "shell/startup.h"
+#include "terminal/plain_console.h"
+#include "text/cp437.h"
+#include "text/strip.h"
+#include "text/tokenizer.h"
+#include "text/upper_case.h"
+
+namespace dm {
+namespace {
+
+// The console of a text stream: the screen's reports print into video memory
+// as in a batch run, and each full page goes into the run's output, as the
+// plain console writes it, without waiting. TakeText gives the text of the
+// page so far and starts the next one, so that each line's answers go out
+// before the run waits for more input.
+class StreamConsole : public Console {
+ public:
+  void SetOutput(RecordOutput* out) { out_ = out; }
+  // The page's text so far into the output; the screen starts afresh.
+  void TakeText() {
+    out_->Add(PlainPage(program().video, program().cursorRow, heldBlankRows_));
+    ClearScreen();
+    program().cursorRow = 1;
+    program().cursorCol = 1;
+  }
+
+  void SetRows(int) override {}
+  int RowsAvailable() override { return kMaxRows; }
+  void SetColors(int, int) override {}
+  void PlaceCursor(int row, int col) override {
+    row_ = row;
+    col_ = col;
+  }
+  void ShowCursor(bool) override {}
+  void CursorPosition(int& row, int& col) override {
+    row = row_;
+    col = col_;
+  }
+  void Present(const VideoMemory&) override {}
+  // A key is asked for only at a full page: the page goes out, Enter answers.
+  std::string PollKey() override {
+    out_->Add(PlainPage(program().video, program().cursorRow, heldBlankRows_));
+    return std::string(kEnterKey);
+  }
+  void WaitForInput() override {}
+  void Shutdown() override {}
+
+ private:
+  RecordOutput* out_ = nullptr;
+  int row_ = 1, col_ = 1;
+  int heldBlankRows_ = 0;
+};
+
+// The screen of a text stream, set up at its first line (under the snapshot):
+// the settings loaded, 80 x rows, a clear screen.
+void StartTextScreen(StreamConsole& console) {
+  Program& p = program();
+  std::string failure;
+  LoadSettings(p.settings, failure);  // checked at the start already
+  p.console = &console;
+  Settings& s = p.settings;
+  s.screenLines = static_cast<int16_t>(SessionRows(s.screenLines, console.RowsAvailable()));
+  SetTextMode(s.screenLines);
+  SetConsoleColors(s.foregroundColor, s.backgroundColor);
+  SetBlink(0);
+  p.cursorCol = 1;
+  p.cursorRow = 1;
+  ClearScreen();
+}
+
+// The status of a refused dialed number.
+constexpr ExitStatus kRefused = ExitStatus::kNotFound;
+
+}  // namespace
+
+bool IsStreamRun(const Options& options, bool stdinIsTerminal) {
+  if (!options.inputs.empty()) return true;
+  return options.queries.empty() && options.maps.empty() && !options.find && !options.cities &&
+         !options.dialPlan && !stdinIsTerminal;
+}
+
+StreamInputs::~StreamInputs() {
+  for (const Input& in : inputs_) {
+    if (in.owned) close(in.fd);
+  }
+}
+
+bool StreamInputs::Open(const std::vector<std::string>& names) {
+  const std::vector<std::string> all = names.empty() ? std::vector<std::string>{"-"} : names;
+  for (const std::string& name : all) {
+    if (name == "-") {
+      inputs_.push_back({"standard input", STDIN_FILENO, false});
+      continue;
+    }
+    const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      std::fprintf(stderr, "dialmap: %s: %s\n", name.c_str(), std::strerror(errno));
+      return false;
+    }
+    inputs_.push_back({name, fd, true});
+  }
+  return true;
+}
+
+bool StreamInputs::ForEachLine(
+    const std::function<void()>& beforeWait,
+    const std::function<void(const std::string& inputName, const StreamLine& line)>& line) {
+  for (const Input& in : inputs_) {
+    int readError = 0;
+    LineReader reader([&](char* buffer, size_t size) -> ptrdiff_t {
+      beforeWait();
+      while (true) {
+        const ssize_t n = read(in.fd, buffer, size);
+        if (n >= 0) return n;
+        if (errno != EINTR) {
+          readError = errno;
+          return -1;
+        }
+      }
+    });
+    StreamLine l;
+    while (reader.Next(l)) line(in.name, l);
+    if (reader.failed()) {
+      std::fprintf(stderr, "dialmap: %s: %s\n", in.name.c_str(), std::strerror(readError));
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string LineFaultMessage(const std::string& inputName, const StreamLine& line) {
+  return "line " + std::to_string(line.number) + " of " + inputName + ": " + LineFaultText(line.fault);
+}
+
+ExitStatus WriteLineFault(const std::string& inputName, const StreamLine& line, OutputFormat format,
+                            RecordOutput& out) {
+  Answer a;
+  a.error = LineFaultMessage(inputName, line);
+  out.Add(RecordLine(format, AnswerRecord(a)));
+  return ExitStatus::kNotFound;
+}
+
+ExitStatus RunStreamRecords(const Options& options, const std::string& header,
+                              const StreamLineHandler& handler, int fd) {
+  StreamInputs inputs;
+  if (!inputs.Open(options.inputs)) return ExitStatus::kTrouble;
+  const DataSnapshot snapshot = TakeSnapshot();
+  const SnapshotScope scope(snapshot);
+  // The start-up check of both files, as the batch run makes it.
+  Settings unused;
+  std::string failure;
+  if (!LoadSettings(unused, failure)) {
+    std::fprintf(stderr, "%s\n", failure.c_str());
+    return ExitStatus::kTrouble;
+  }
+  RecordOutput out(fd);
+  if (!header.empty()) out.Add(header);
+  ExitStatus status = ExitStatus::kOk;
+  const bool read = inputs.ForEachLine([&] { out.Flush(); },
+                                       [&](const std::string& name, const StreamLine& line) {
+                                         if (out.failed()) return;
+                                         status = Worse(status, handler(name, line, out));
+                                       });
+  out.Flush();
+  if (!read || out.broken()) return ExitStatus::kTrouble;
+  return status;
+}
+
+int StreamRun(const Options& options) {
+  const OutputFormat format = options.format;
+  const bool text = format == OutputFormat::kText;
+  std::optional<std::string> home;  // read from the snapshot at the first dialed number
+  StreamConsole console;
+  bool screenStarted = false;
+  // One query word: its records, or in text its report on the screen.
+  const auto answerWord = [&](const std::string& word, RecordOutput& out) {
+    if (!text) return WriteAnswerRecords(word, format, out);
+    return AnswerWordOnScreen(word);
+  };
+  const StreamLineHandler answer = [&](const std::string& name, const StreamLine& line,
+                                       RecordOutput& out) {
+    if (line.fault != LineFault::kNone) {
+      if (!text) return WriteLineFault(name, line, format, out);
+      out.Flush();
+      std::fprintf(stderr, "dialmap: %s\n", LineFaultMessage(name, line).c_str());
+      return ExitStatus::kNotFound;
+    }
+    const std::string cp437 = UpperAZ(Utf8ToCp437(line.text, kNoCp437Form));
+    if (IsAllSpaces(cp437)) return ExitStatus::kOk;
+    if (text && !screenStarted) {
+      StartTextScreen(console);
+      screenStarted = true;
+    }
+    console.SetOutput(&out);
+    ExitStatus status = ExitStatus::kOk;
+    if (!options.dialed) {
+      ForEachWord(cp437, [&](const std::string& word) { status = Worse(status, answerWord(word, out)); });
+    } else {
+      if (!home) home = HomeAreaCode();
+      const DialedNumber number = ReadDialedNumber(line.text, *home);
+      if (number.read()) {
+        status = answerWord(number.word, out);
+      } else if (text) {
+        PrintErrorLine(WithoutOuterSpaces(cp437), number.error);
+        status = kRefused;
+      } else {
+        Answer a;
+        a.query = WithoutOuterSpaces(cp437);
+        a.error = number.error;
+        out.Add(RecordLine(format, AnswerRecord(a)));
+        status = kRefused;
+      }
+    }
+    if (text) console.TakeText();
+    return status;
+  };
+  const std::string header = options.noHeader ? "" : AnswerHeader(format);
+  const ExitStatus status = RunStreamRecords(options, header, answer, STDOUT_FILENO);
+  if (screenStarted) program().console = nullptr;
+  return ExitCode(status);
+}
+
+}  // namespace dm
