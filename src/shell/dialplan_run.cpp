@@ -1,8 +1,8 @@
-// The dial plan run: the data read in two reads, each prefix classed from
-// the bytes as the listings class it from their positioned reads (the
-// prefix's byte, that city's record, the record's name rated), the plan
-// compressed, and the text written in one write. The listings' reads, one
-// pair per prefix, would cost the seven area codes some 11,000 calls.
+// The dial plan run: both files read whole under the readers' locks
+// (PrefixCityTable), each prefix classed as the listings class it (its city's
+// record, the record's name rated), the plan compressed, and the text
+// written in one write. The listings' own reads, a pair per prefix, would
+// cost the seven area codes some 11,000 calls.
 #include "shell/dialplan_run.h"
 
 #include <sys/stat.h>
@@ -13,12 +13,11 @@
 #include <vector>
 
 #include "data/city_file.h"
-#include "data/file_errors.h"
 #include "data/file_names.h"
-#include "data/file_routines.h"
+#include "data/prefix_city.h"
 #include "data/prefix_file.h"
-#include "lookup/classify.h"
 #include "lookup/dial_plan.h"
+#include "lookup/query_dispatch.h"
 #include "lookup/read_files.h"
 #include "lookup/report_errors.h"
 #include "screen/exit_status.h"
@@ -32,15 +31,10 @@
 namespace dm {
 namespace {
 
-constexpr int kAreaBlock = 800;
-// A prefix byte names city 255 at most: the records as far as that one.
-constexpr int kCityBytes = 255 * kCityRecordSize;
-
-// Both data files as one state: their bytes, where they are and when they
-// were last changed.
+// Both data files as one state: every prefix's city, where the files are and
+// when they were last changed.
 struct PlanData {
-  std::string prefixes = std::string(kPlanAreas * kAreaBlock, '\0');
-  std::string cities = std::string(kCityBytes, ' ');
+  PrefixCityTable table;
   std::string prefixFile, cityFile;  // "/dir/dialmap.dat, modified 2026-12-25 20:57:01 UTC"
 };
 
@@ -66,22 +60,10 @@ bool ReadPlanData(PlanData& data, std::string& failure) {
     failure = files.FailureText();
     return false;
   }
-  const struct {
-    int16_t handle;
-    std::string& bytes;
-    const char* title;
-  } reads[] = {{files.prefix(), data.prefixes, kPrefixFileTitle},
-               {files.city(), data.cities, kCityFileTitle}};
-  for (const auto& r : reads) {
-    int16_t count = 0, error = 0;
-    DosSeek(r.handle, 1);
-    DosRead(r.handle, r.bytes, count, error);
-    // A file shorter than the read is a short transfer: its bytes are there,
-    // the rest reads as the listings read it (prefix 0, a blank record).
-    if (error != 0 && error != kShortTransfer) {
-      failure = OpenFailureText(r.title, error);
-      return false;
-    }
+  bool cityFile = false;
+  if (const int16_t error = data.table.Read(files.prefix(), files.city(), cityFile)) {
+    failure = OpenFailureText(cityFile ? kCityFileTitle : kPrefixFileTitle, error);
+    return false;
   }
   // While the locks still hold: the times belong to the bytes read.
   data.prefixFile = FileFacts(kPrefixFileName);
@@ -89,70 +71,62 @@ bool ReadPlanData(PlanData& data, std::string& failure) {
   return true;
 }
 
-// Record n of the city file as ReadCityField reads it: 16 spaces for city 0.
-std::string CityField(const PlanData& data, int city) {
-  if (city <= 0) return std::string(kCityRecordSize, ' ');
-  return data.cities.substr(static_cast<size_t>(city - 1) * kCityRecordSize, kCityRecordSize);
-}
-
-int CityOfPrefix(const PlanData& data, int area, int prefix) {
-  return static_cast<unsigned char>(data.prefixes[(area - 1) * kAreaBlock + prefix - 201]);
-}
-
-// The class of the prefix as the listings give it: kNone when not assigned.
-CallClass ClassOfPrefix(const PlanData& data, int area, int prefix) {
-  const std::string field = CityField(data, CityOfPrefix(data, area, prefix));
-  return CityName(field).empty() ? CallClass::kNone : CallClassOf(field);
-}
-
-// The number of the first record 1..199 named name, as FindCityNumber finds it.
-int FindCity(const PlanData& data, const std::string& name) {
-  const std::string wanted = UpperAZ(WithoutOuterSpaces(name));
-  if (wanted.empty()) return kNoCity;
-  for (int n = 1; n <= kMaxCities; n++) {
-    if (CityName(CityField(data, n)) == wanted) return n;
-  }
-  return kNoCity;
-}
-
 // Classes the prefixes of area index `area` (only city's, when city is not
 // 0). Returns whether any of them is assigned.
 bool AddPrefixes(const PlanData& data, int area, int city, PrefixClasses& classes) {
   bool any = false;
   for (int p = kPlanFirstPrefix; p <= kPlanLastPrefix; p++) {
-    if (city != 0 && CityOfPrefix(data, area, p) != city) continue;
-    const CallClass c = ClassOfPrefix(data, area, p);
-    classes[area - 1][p - kPlanFirstPrefix] = c;
-    any = any || c != CallClass::kNone;
+    const PrefixCity c = data.table.City(area, p);
+    if (city != 0 && c.cityNumber != city) continue;
+    const CallClass callClass = c.assigned() ? CallClassOf(c.field) : CallClass::kNone;
+    classes[area - 1][p - kPlanFirstPrefix] = callClass;
+    any = any || callClass != CallClass::kNone;
   }
   return any;
 }
 
-bool Told(const std::string& subject, const std::string& message) {
+void Told(const std::string& subject, const std::string& message) {
   std::fprintf(stderr, "dialmap: %s - ERROR: %s\n", Cp437ToUtf8(subject).c_str(), message.c_str());
-  return false;
 }
 
-// Adds the prefixes of one word to the plan's classes; false after telling
-// on standard error why the word adds none.
-bool AddWord(const PlanData& data, const std::string& word, PrefixClasses& classes) {
-  const QueryKind kind = KindOf(ClassifyQuery(word));
-  if (kind == QueryKind::kAreaCode) {
-    const int area = AreaCodeIndex(TextToInt(word));
-    return AddPrefixes(data, area, 0, classes) || Told(word, "No prefix assigned");
+constexpr const char* kNoPrefix = "No prefix assigned";
+
+// The reports of DispatchQuery for a dial plan: an area code or a city adds
+// its prefixes to the plan's classes; any other word is told on standard
+// error, and so is one that adds none. found turns false at the first.
+struct PlanWords {
+  const PlanData& data;
+  PrefixClasses& classes;
+  bool found = true;
+
+  void Miss(const std::string& subject, const std::string& message) {
+    Told(subject, message);
+    found = false;
   }
-  if (kind != QueryKind::kCity) return Told(word, "Not a valid area code!");
-  // As the city listing shows it: stripped and in capitals.
-  const std::string shown = UpperAZ(WithoutOuterSpaces(word));
-  const int city = FindCity(data, word);
-  if (city == kNoCity) return Told(shown, "City not supported by DIALMAP");
-  const int area = AreaCodeIndex(CityAreaCode(static_cast<int16_t>(city)));
-  return AddPrefixes(data, area, city, classes) || Told(shown, "No prefix assigned");
-}
+  void Number(const std::string& word) { Miss(word, "Not a valid area code!"); }
+  void Error(const std::string& word, const std::string& text) {
+    Miss(word, WithoutOuterSpaces(text));
+  }
+  void AreaCode(const std::string& word) {
+    const int area = AreaCodeIndex(TextToInt(word));
+    if (!AddPrefixes(data, area, 0, classes)) Miss(word, kNoPrefix);
+  }
+  void City(const std::string& word) {
+    // As the city listing shows it: stripped and in capitals.
+    const std::string shown = UpperAZ(WithoutOuterSpaces(word));
+    const int city = data.table.FindCity(word);
+    if (city == kNoCity) {
+      Miss(shown, "City not supported by DIALMAP");
+      return;
+    }
+    const int area = AreaCodeIndex(CityAreaCode(static_cast<int16_t>(city)));
+    if (!AddPrefixes(data, area, city, classes)) Miss(shown, kNoPrefix);
+  }
+};
 
 // The area code of the home exchange's own record, 0 when it has none.
 int HomeArea(const PlanData& data) {
-  const int city = FindCity(data, std::string(homeExchange));
+  const int city = data.table.FindCity(std::string(homeExchange));
   return city == kNoCity ? 0 : AreaCodeIndex(CityAreaCode(static_cast<int16_t>(city)));
 }
 
@@ -203,12 +177,14 @@ int RunDialPlan(DialPlanFormat format, const std::string& commandTail, int fd) {
     bool any = false;
     for (int a = 1; a <= kPlanAreas; a++) any = AddPrefixes(data, a, 0, classes) || any;
     if (!any) {
-      Told("the seven area codes", "No prefix assigned");
+      Told("the seven area codes", kNoPrefix);
       status = ExitStatus::kNotFound;
     }
   } else {
     ForEachWord(commandTail, [&](const std::string& word) {
-      if (!AddWord(data, word, classes)) status = ExitStatus::kNotFound;
+      PlanWords words{data, classes};
+      DispatchQuery(word, words);
+      if (!words.found) status = ExitStatus::kNotFound;
     });
   }
 
