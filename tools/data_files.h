@@ -35,11 +35,24 @@ bool ReadWholeFile(const std::string& path, size_t maxBytes, std::string& bytes,
                    std::string& error);
 // Reads both data files of dir; false with a message when one cannot be read.
 bool ReadDataFiles(const std::string& dir, DataImages& images, std::string& error);
-// Writes each (name, bytes) into dir (made when missing), each first under a
-// temporary name and then renamed; false with a message, leaving no temporary.
-// Unless `replace`, a file already there is refused and nothing is written.
+// Writes each (name, bytes) into dir (made when missing) as one set: each
+// first in full under a temporary name, then all renamed into place. On any
+// failure, and on SIGINT, SIGTERM or SIGHUP before the last is in place, the
+// files there before are put back and no temporary is left: false with a
+// message. Unless `replace`, a file already there is refused and nothing is
+// written. What stopped runs left in dir is first seen to (TidyLeftovers),
+// each told in `told` when given.
 bool WriteFilesInto(const std::string& dir,
                     const std::vector<std::pair<std::string, std::string>>& files,
-                    std::string& error, bool replace = true);
+                    std::string& error, bool replace = true,
+                    std::vector<std::string>* told = nullptr);
+
+// Finishes or removes what runs that are gone (killed) left in dir: a run
+// that had written every new file has them put in place; of one that had
+// not, the new files are removed and the old set stays. One line each in
+// told; false with a message when a file cannot be put in place.
+bool TidyLeftovers(const std::string& dir, std::vector<std::string>& told, std::string& error);
+// The same leftovers, told and left alone (for a run that only reads dir).
+std::vector<std::string> LeftoverNotes(const std::string& dir);
 
 }  // namespace dm::tool

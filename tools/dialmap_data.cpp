@@ -75,7 +75,19 @@ int PrintNotes(const std::vector<std::string>& notes) {
   return text.empty() ? 0 : Print(text);
 }
 
+// Sees to what stopped runs left in dir, each told in a note; false, told,
+// when that fails.
+bool Tidy(const std::string& dir) {
+  std::vector<std::string> told;
+  std::string error;
+  const bool tidied = dm::tool::TidyLeftovers(dir, told, error);
+  PrintNotes(told);
+  if (!tidied) std::fprintf(stderr, "dialmap-data: %s\n", error.c_str());
+  return tidied;
+}
+
 int Build(const std::string& csvDir, const std::string& outDir) {
+  if (!Tidy(outDir)) return 1;
   DataImages images;
   std::vector<std::string> errors;
   std::vector<std::string> notes;
@@ -97,6 +109,7 @@ int Build(const std::string& csvDir, const std::string& outDir) {
 }
 
 int Dump(const std::string& dataDir, const std::string& csvDir, bool force) {
+  if (!Tidy(csvDir)) return 1;
   DataImages images;
   std::string error;
   if (!dm::tool::ReadDataFiles(dataDir, images, error)) {
@@ -125,7 +138,7 @@ int Check(const std::string& dataDir) {
     std::fprintf(stderr, "dialmap-data: %s\n", error.c_str());
     return 1;
   }
-  std::vector<std::string> notes;
+  std::vector<std::string> notes = dm::tool::LeftoverNotes(dataDir);
   size_t assigned = 0;
   std::vector<std::string> problems = dm::tool::CheckImages(images, &notes, &assigned);
   if (PrintNotes(notes) != 0) return 1;
@@ -153,15 +166,35 @@ int Init(std::string dir) {
     return Print(dir + " holds the installed sample data itself, where dialmap finds it; nothing " +
                  "to copy\n");
   }
+  if (!Tidy(dir)) return 1;
   DataImages images;
   std::string error;
   if (!dm::tool::ReadDataFiles(installed, images, error)) {
     std::fprintf(stderr, "dialmap-data: the installed sample data: %s\n", error.c_str());
     return 1;
   }
-  if (!dm::tool::WriteFilesInto(
-          dir, {{dm::kPrefixFileName, images.prefixFile}, {dm::kCityFileName, images.cityFile}},
-          error, false)) {
+  std::vector<std::pair<std::string, std::string>> files = {
+      {dm::kPrefixFileName, images.prefixFile}, {dm::kCityFileName, images.cityFile}};
+  // An init stopped between its two files (as earlier versions could be)
+  // left one of them: when it is the sample's own, the other joins it.
+  std::vector<bool> there;
+  for (const auto& [name, bytes] : files) {
+    std::error_code ec;
+    there.push_back(std::filesystem::symlink_status(dir + "/" + name, ec).type() !=
+                    std::filesystem::file_type::not_found);
+  }
+  if (there[0] != there[1]) {
+    const auto& [name, bytes] = files[there[0] ? 0 : 1];
+    std::string present;
+    std::string unread;
+    if (dm::tool::ReadWholeFile(dir + "/" + name, bytes.size(), present, unread) &&
+        present == bytes) {
+      PrintNotes({dir + "/" + name + " is the sample's own, left by an init that was stopped; " +
+                  "the other file is copied beside it"});
+      files.erase(files.begin() + (there[0] ? 0 : 1));
+    }
+  }
+  if (!dm::tool::WriteFilesInto(dir, files, error, false)) {
     std::fprintf(stderr, "dialmap-data: %s\n", error.c_str());
     return 1;
   }

@@ -1,10 +1,13 @@
 // Runs the dialmap-data binary on small inputs: building, dumping and
 // checking, and the message for each kind of bad input.
 #include <gtest/gtest.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -541,33 +544,39 @@ TEST(DataTool, APrefixOfACityOfAnotherAreaCodeIsANoteNotAProblem) {
 }
 
 // A full file system while a temporary is written: the tool refuses, and
-// nothing is renamed into place or left behind. The file-size limit of 1024
-// bytes stands in for the full disk (write fails with EFBIG once SIGXFSZ is
-// ignored). The build fails on its first file (dialmap.dat); the dump writes
-// cities.csv in full and then fails on the long prefixes.csv.
+// nothing is renamed into place or left behind. A file-size limit stands in
+// for the full disk (the tool takes the write's EFBIG, not the SIGXFSZ that
+// would end it): at 1024 bytes the build fails on its first file
+// (dialmap.dat) and the dump writes cities.csv in full and then fails on the
+// long prefixes.csv; at 5120 bytes only the last 484 bytes of dialmap.dat
+// fail, a short write followed by a failed one.
 TEST(DataTool, AFailedWriteOfATemporaryPutsNothingInPlace) {
   std::string prefixes = kPrefixes;
   for (int p = 202; p <= 999; p++) {
     if (p != 555) prefixes += "818," + std::to_string(p) + ",1\n";
   }
-  for (const char* order : {"build csv out", "--force dump data out"}) {
-    TempDir dir;
-    WriteText(dir, kCities, prefixes, kSettings);
-    ASSERT_EQ(RunTool("build csv data").status, 0);
-    std::filesystem::create_directory(dir.path() + "/out");
-    dir.Write("out/dialmap.dat", "OLD");
-    dir.Write("out/cities.csv", "OLD");
-    Result r = RunTool(order, "", "trap '' XFSZ; ulimit -f 2; ");
-    EXPECT_EQ(r.status, 1) << order << ": " << r.output;
-    EXPECT_NE(r.output.find("cannot write it"), std::string::npos) << order << ": " << r.output;
-    EXPECT_EQ(dir.Read("out/dialmap.dat"), "OLD") << order;
-    EXPECT_EQ(dir.Read("out/cities.csv"), "OLD") << order;
-    std::vector<std::string> left;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path() + "/out")) {
-      left.push_back(e.path().filename().string());
+  for (const char* limit : {"2", "10"}) {
+    for (const char* order : {"build csv out", "--force dump data out"}) {
+      const std::string what = std::string(order) + " at ulimit -f " + limit;
+      TempDir dir;
+      WriteText(dir, kCities, prefixes, kSettings);
+      ASSERT_EQ(RunTool("build csv data").status, 0);
+      std::filesystem::create_directory(dir.path() + "/out");
+      dir.Write("out/dialmap.dat", "OLD");
+      dir.Write("out/cities.csv", "OLD");
+      Result r = RunTool(order, "", std::string("ulimit -f ") + limit + "; ");
+      EXPECT_EQ(r.status, 1) << what << ": " << r.output;
+      EXPECT_NE(r.output.find("cannot write it: File too large"), std::string::npos)
+          << what << ": " << r.output;
+      EXPECT_EQ(dir.Read("out/dialmap.dat"), "OLD") << what;
+      EXPECT_EQ(dir.Read("out/cities.csv"), "OLD") << what;
+      std::vector<std::string> left;
+      for (const auto& e : std::filesystem::directory_iterator(dir.path() + "/out")) {
+        left.push_back(e.path().filename().string());
+      }
+      std::sort(left.begin(), left.end());
+      EXPECT_EQ(left, (std::vector<std::string>{"cities.csv", "dialmap.dat"})) << what;
     }
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"cities.csv", "dialmap.dat"})) << order;
   }
 }
 
@@ -594,6 +603,211 @@ TEST(DataTool, DumpRefusesWhatTextCannotCarry) {
     EXPECT_NE(r.output.find(c.message + "\n"), std::string::npos) << r.output;
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "/text"));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The entries of dir, sorted.
+std::vector<std::string> Entries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+const std::vector<std::string> kDataPair = {"dialmap.dat", "dmcity.dat"};
+
+// A directory `out` holding a pair built from the small text, and csv/
+// holding that text: the old set a run is to replace by the sample's.
+struct OldSet {
+  TempDir dir;
+  std::string prefixes, cities;
+  OldSet() {
+    WriteText(dir, kCities, kPrefixes, kSettings);
+    EXPECT_EQ(RunTool("build csv out").status, 0);
+    prefixes = dir.Read("out/dialmap.dat");
+    cities = dir.Read("out/dmcity.dat");
+  }
+  void ExpectOld(const std::string& what) const {
+    EXPECT_TRUE(dir.Read("out/dialmap.dat") == prefixes) << what;
+    EXPECT_TRUE(dir.Read("out/dmcity.dat") == cities) << what;
+    EXPECT_EQ(Entries(dir.path() + "/out"), kDataPair) << what;
+  }
+  void ExpectSample(const std::string& what) const {
+    const std::string sample = std::string(DIALMAP_BINARY_DIR) + "/sample/";
+    EXPECT_TRUE(dir.Read("out/dialmap.dat") == ReadFile(sample + "dialmap.dat")) << what;
+    EXPECT_TRUE(dir.Read("out/dmcity.dat") == ReadFile(sample + "dmcity.dat")) << what;
+    EXPECT_EQ(Entries(dir.path() + "/out"), kDataPair) << what;
+  }
+};
+
+const std::string kBuildSample = "build " + std::string(DIALMAP_SOURCE_DIR) + "/sample out";
+
+// A failure to put the second file in place puts the first one back: the
+// old set stays whole, and no temporary is left.
+TEST(DataToolSet, AFailedRenamePutsTheFilesBack) {
+  {
+    OldSet set;
+    std::filesystem::remove(set.dir.path() + "/out/dmcity.dat");
+    std::filesystem::create_directories(set.dir.path() + "/out/dmcity.dat/inside");
+    Result r = RunTool(kBuildSample);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output,
+              "dialmap-data: out/dmcity.dat: cannot put it in place (Is a directory); the files "
+              "there stay as they were\n");
+    EXPECT_EQ(set.dir.Read("out/dialmap.dat"), set.prefixes);
+    EXPECT_EQ(Entries(set.dir.path() + "/out"), kDataPair);
+  }
+  {
+    // The third of dump's files: the first two are put back.
+    OldSet set;
+    WriteText(set.dir, "OLD", "OLD", "OLD");
+    std::filesystem::remove(set.dir.path() + "/csv/settings.csv");
+    std::filesystem::create_directories(set.dir.path() + "/csv/settings.csv/inside");
+    Result r = RunTool("--force dump out csv");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_EQ(set.dir.Read("csv/cities.csv"), "OLD");
+    EXPECT_EQ(set.dir.Read("csv/prefixes.csv"), "OLD");
+    EXPECT_EQ(Entries(set.dir.path() + "/csv"),
+              (std::vector<std::string>{"cities.csv", "prefixes.csv", "settings.csv"}));
+  }
+  // A file that cannot be replaced (immutable) where the file system and
+  // the user allow the mark.
+  OldSet set;
+  const std::string city = set.dir.path() + "/out/dmcity.dat";
+  if (std::system(("chattr +i " + city + " 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "no immutable files here";
+  }
+  Result r = RunTool(kBuildSample);
+  std::system(("chattr -i " + city).c_str());
+  EXPECT_EQ(r.status, 1) << r.output;
+  set.ExpectOld("immutable dmcity.dat");
+}
+
+// Runs the tool under ptrace and sends it `signal` at the entry of its
+// `nth` system call among `calls`: a known point of the run, with no hook
+// in the tool. The wait status.
+int RunSignalledAt(const std::vector<std::string>& args, const std::vector<long>& calls, int nth,
+                   int signal) {
+  const std::string tool = std::string(DIALMAP_BINARY_DIR) + "/dialmap-data";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    std::freopen("/dev/null", "w", stdout);
+    std::vector<char*> argv{const_cast<char*>(tool.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(tool.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);  // stopped at the exec
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  int seen = 0;
+  int deliver = 0;
+  while (true) {
+    ptrace(PTRACE_SYSCALL, pid, nullptr, deliver);
+    deliver = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return status;
+    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+      deliver = WSTOPSIG(status);
+      continue;
+    }
+    __ptrace_syscall_info info{};
+    ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info);
+    if (info.op != PTRACE_SYSCALL_INFO_ENTRY ||
+        std::find(calls.begin(), calls.end(), static_cast<long>(info.entry.nr)) == calls.end() ||
+        ++seen < nth) {
+      continue;
+    }
+    kill(pid, signal);
+    ptrace(PTRACE_DETACH, pid, nullptr, 0);
+    waitpid(pid, &status, 0);
+    return status;
+  }
+}
+
+const std::vector<long> kRenames = {SYS_rename, SYS_renameat, SYS_renameat2};
+const std::vector<long> kSyncs = {SYS_fsync};
+
+std::vector<std::string> Words(const std::string& args) {
+  std::vector<std::string> words;
+  size_t start = 0;
+  while (start < args.size()) {
+    size_t space = args.find(' ', start);
+    if (space == std::string::npos) space = args.size();
+    words.push_back(args.substr(start, space - start));
+    start = space + 1;
+  }
+  return words;
+}
+
+// SIGINT, SIGTERM or SIGHUP while a set is written: the run ends by the
+// signal, its temporaries removed, and the set is the old one whole, or,
+// when the signal came with the last file on its way into place, the new one.
+TEST(DataToolSet, AnInterruptedRunLeavesAWholeSet) {
+  const struct {
+    const std::vector<long>* calls;
+    int nth, signal;
+    bool replaced;
+    const char* point;
+  } cases[] = {
+      {&kSyncs, 1, SIGTERM, false, "the first file written"},
+      {&kSyncs, 2, SIGINT, false, "the second file written"},
+      {&kRenames, 1, SIGHUP, false, "the first file put in place"},
+      {&kRenames, 2, SIGINT, true, "the last file put in place"},
+  };
+  for (const auto& c : cases) {
+    OldSet set;
+    const int status = RunSignalledAt(Words(kBuildSample), *c.calls, c.nth, c.signal);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << c.point;
+    if (c.replaced) {
+      set.ExpectSample(c.point);
+    } else {
+      set.ExpectOld(c.point);
+    }
+  }
+}
+
+// What a killed run left is seen to by the next run into the directory:
+// check tells it, and a build, even one that fails, removes new files not
+// all written, or finishes putting in place a set that was.
+TEST(DataToolSet, TheNextRunSeesToWhatAKilledRunLeft) {
+  {
+    OldSet set;
+    const int status = RunSignalledAt(Words(kBuildSample), kSyncs, 1, SIGKILL);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    Result check = RunTool("check out");
+    EXPECT_NE(check.output.find("that was stopped left files of dialmap.dat (to be removed)"),
+              std::string::npos)
+        << check.output;
+    set.dir.Write("csv/settings.csv", "");
+    Result r = RunTool("build csv out");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("was stopped before its files were in place; removed its new "
+                            "dialmap.dat, and the files there stay as they were\n"),
+              std::string::npos)
+        << r.output;
+    set.ExpectOld("killed while writing");
+  }
+  OldSet set;
+  const int status = RunSignalledAt(Words(kBuildSample), kRenames, 2, SIGKILL);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_EQ(Entries(set.dir.path() + "/out").size(), 6u);  // half the new set, and the rest
+  Result check = RunTool("check out");
+  EXPECT_NE(check.output.find("(to be put in place)"), std::string::npos) << check.output;
+  set.dir.Write("csv/settings.csv", "");
+  Result r = RunTool("build csv out");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.output.find("was stopped while putting its files in place; dmcity.dat is put in "
+                          "place now\n"),
+            std::string::npos)
+      << r.output;
+  set.ExpectSample("killed between its renames");
 }
 
 }  // namespace

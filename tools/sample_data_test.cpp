@@ -35,7 +35,8 @@ class SampleData : public ::testing::Test {
   void TearDown() override { DosClose(cityHandle_); }
 
   int City(int areaIndex, int prefix) const {
-    return static_cast<unsigned char>(prefixes_[static_cast<size_t>(PrefixPosition(areaIndex, prefix) - 1)]);
+    return static_cast<unsigned char>(
+        prefixes_[static_cast<size_t>(PrefixPosition(areaIndex, prefix) - 1)]);
   }
 
   testing::TempDir dir_;
@@ -55,24 +56,36 @@ TEST_F(SampleData, SettingsAreTheUsualColours) {
 
 TEST_F(SampleData, EveryRatedCityIsThereInItsAreaCodeWithPrefixes) {
   const std::map<std::string, std::vector<int>> expected = {
-      {"BURBANK", {818}},        {"GLENDALE", {818}},      {"VAN NUYS", {818}},
-      {"CANOGA PARK", {818}},    {"PASADENA", {818}},      {"BEVERLY HILLS", {213, 310}},
-      {"SANTA MONICA", {213, 310}}, {"CULVER CITY", {213, 310}}, {"INGLEWOOD", {213, 310}},
-      {"EL SEGUNDO", {213, 310}},   {"LOS ANGELES 1", {213, 310}}, {"LOS ANGELES 14", {213, 310}},
-      {"THOUSAND OAKS", {805}},  {"SIMI VALLEY", {805}},   {"MOORPARK", {805}},
-      {"CONEJO", {805}},         {"NEWBURY PARK", {805}},
+      {"BURBANK", {818}},
+      {"GLENDALE", {818}},
+      {"VAN NUYS", {818}},
+      {"CANOGA PARK", {818}},
+      {"PASADENA", {818}},
+      {"BEVERLY HILLS", {213, 310}},
+      {"SANTA MONICA", {213, 310}},
+      {"CULVER CITY", {213, 310}},
+      {"INGLEWOOD", {213, 310}},
+      {"EL SEGUNDO", {213, 310}},
+      {"LOS ANGELES 1", {213, 310}},
+      {"LOS ANGELES 14", {213, 310}},
+      {"THOUSAND OAKS", {805}},
+      {"SIMI VALLEY", {805}},
+      {"MOORPARK", {805}},
+      {"CONEJO", {805}},
+      {"NEWBURY PARK", {805}},
   };
   const std::vector<std::string> rated = {
-      "AGOURA", "ALHAMBRA", "ARCADIA", "BEVERLY HILLS", "BURBANK", "CANOGA PARK", "CONEJO",
-      "CULVER CITY", "DOWNEY", "EL MONTE", "EL SEGUNDO", "GLENDALE", "GRANADA HILLS", "INGLEWOOD",
-      "LA CANADA", "LA CRESCENTA", "LOS ANGELES 1", "LOS ANGELES 2", "LOS ANGELES 3",
-      "LOS ANGELES 4", "LOS ANGELES 5", "LOS ANGELES 6", "LOS ANGELES 7", "LOS ANGELES 8",
-      "LOS ANGELES 9", "LOS ANGELES 10", "LOS ANGELES 11", "LOS ANGELES 12", "LOS ANGELES 13",
-      "LOS ANGELES 14", "MALIBU", "MAR VISTA", "MONROVIA", "MONTEBELLO", "MOORPARK", "NEWBURY PARK",
-      "NEWHALL", "CASTAIC", "NORTH HOLLYWOOD", "NORTHRIDGE", "PACOIMA", "PASADENA", "PICO RIVERA",
-      "RESEDA", "SAN FERNANDO", "SANTA MONICA", "SAUGUS CANYON", "SEPULVEDA", "SIERRA MADRE",
-      "SIMI VALLEY", "SUNLAND-TUJUNGA", "SUN VALLEY", "THOUSAND OAKS", "WEST LOS ANGELES",
-      "VAN NUYS"};
+      "AGOURA",          "ALHAMBRA",       "ARCADIA",        "BEVERLY HILLS",    "BURBANK",
+      "CANOGA PARK",     "CONEJO",         "CULVER CITY",    "DOWNEY",           "EL MONTE",
+      "EL SEGUNDO",      "GLENDALE",       "GRANADA HILLS",  "INGLEWOOD",        "LA CANADA",
+      "LA CRESCENTA",    "LOS ANGELES 1",  "LOS ANGELES 2",  "LOS ANGELES 3",    "LOS ANGELES 4",
+      "LOS ANGELES 5",   "LOS ANGELES 6",  "LOS ANGELES 7",  "LOS ANGELES 8",    "LOS ANGELES 9",
+      "LOS ANGELES 10",  "LOS ANGELES 11", "LOS ANGELES 12", "LOS ANGELES 13",   "LOS ANGELES 14",
+      "MALIBU",          "MAR VISTA",      "MONROVIA",       "MONTEBELLO",       "MOORPARK",
+      "NEWBURY PARK",    "NEWHALL",        "CASTAIC",        "NORTH HOLLYWOOD",  "NORTHRIDGE",
+      "PACOIMA",         "PASADENA",       "PICO RIVERA",    "RESEDA",           "SAN FERNANDO",
+      "SANTA MONICA",    "SAUGUS CANYON",  "SEPULVEDA",      "SIERRA MADRE",     "SIMI VALLEY",
+      "SUNLAND-TUJUNGA", "SUN VALLEY",     "THOUSAND OAKS",  "WEST LOS ANGELES", "VAN NUYS"};
   for (const std::string& name : rated) {
     const int16_t n = FindCityNumber(cityHandle_, name, CitySeek::kByPosition);
     ASSERT_LT(n, kNoCity) << name;
@@ -82,7 +95,8 @@ TEST_F(SampleData, EveryRatedCityIsThereInItsAreaCodeWithPrefixes) {
       EXPECT_NE(std::find(it->second.begin(), it->second.end(), area), it->second.end()) << name;
     }
     int count = 0;
-    for (int p = 201; p <= 999; p++) count += City(AreaCodeIndex(static_cast<int16_t>(area)), p) == n;
+    for (int p = 201; p <= 999; p++)
+      count += City(AreaCodeIndex(static_cast<int16_t>(area)), p) == n;
     EXPECT_GT(count, 0) << name << " has no prefix";
   }
 }
