@@ -810,4 +810,47 @@ TEST(DataToolSet, TheNextRunSeesToWhatAKilledRunLeft) {
   set.ExpectSample("killed between its renames");
 }
 
+// An init that an earlier version left with only the sample's
+// dialmap.dat is finished by the next; one whose lone file is the user's
+// own still refuses. The tool runs from a copy of an installation:
+// bin/dialmap-data beside share/dialmap.
+TEST(DataToolSet, AnInitLeftHalfWayIsFinished) {
+  TempDir dir;
+  const std::string sample = std::string(DIALMAP_BINARY_DIR) + "/sample/";
+  std::filesystem::create_directories(dir.path() + "/inst/bin");
+  std::filesystem::create_directories(dir.path() + "/inst/share/dialmap");
+  std::filesystem::copy_file(std::string(DIALMAP_BINARY_DIR) + "/dialmap-data",
+                             dir.path() + "/inst/bin/dialmap-data");
+  for (const std::string& name : kDataPair) {
+    std::filesystem::copy_file(sample + name, dir.path() + "/inst/share/dialmap/" + name);
+  }
+  auto init = [&](const std::string& target) {
+    Result r{-1, ""};
+    FILE* pipe =
+        popen((dir.path() + "/inst/bin/dialmap-data init " + target + " 2>&1").c_str(), "r");
+    char chunk[4096];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) r.output.append(chunk, n);
+    const int status = pclose(pipe);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+  };
+  std::filesystem::create_directories(dir.path() + "/half");
+  std::filesystem::copy_file(sample + "dialmap.dat", dir.path() + "/half/dialmap.dat");
+  Result finished = init("half");
+  EXPECT_EQ(finished.status, 0) << finished.output;
+  EXPECT_NE(finished.output.find("note: half/dialmap.dat is the sample's own, left by an init "
+                                 "that was stopped; the other file is copied beside it\n"),
+            std::string::npos)
+      << finished.output;
+  EXPECT_TRUE(dir.Read("half/dmcity.dat") == ReadFile(sample + "dmcity.dat"));
+  EXPECT_EQ(Entries(dir.path() + "/half"), kDataPair);
+
+  std::filesystem::create_directories(dir.path() + "/mine");
+  dir.Write("mine/dialmap.dat", "MINE");
+  Result refused = init("mine");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(Entries(dir.path() + "/mine"), std::vector<std::string>{"dialmap.dat"});
+}
+
 }  // namespace
