@@ -100,7 +100,7 @@ const char* HelpText() {
          "\n"
          "Examples:\n"
          "  dialmap 818-555-1234 BURBANK     answer a number and a city\n"
-         "  dialmap 818 | grep -c BURBANK    an area code's listing through a pipe\n"
+         "  dialmap --format=tsv 818 | grep -c BURBANK   count BURBANK's prefixes in 818\n"
          "  dialmap --map 818 --map BURBANK  pictures of 818 and of BURBANK's prefixes\n"
          "  dialmap --format=csv 818 > 818.csv   records for a spreadsheet\n"
          "  dialmap --find los_ang           the stored names holding LOS ANG\n"
