@@ -99,6 +99,10 @@ TEST_F(InstallTest, InstallsExactlyTheProgramsPagesSampleDataAndDocuments) {
       "opt/dialmap/share/doc/dialmap/copyright",
       "opt/dialmap/share/doc/dialmap/changelog.gz",
       "opt/dialmap/share/bash-completion/completions/dialmap",
+      "opt/dialmap/share/bash-completion/completions/dialmap-data",
+      "opt/dialmap/share/zsh/vendor-completions/_dialmap",
+      "opt/dialmap/share/fish/vendor_completions.d/dialmap.fish",
+      "opt/dialmap/share/fish/vendor_completions.d/dialmap-data.fish",
   };
   EXPECT_EQ(files, expected);
   EXPECT_EQ(ReadFile(Installed("share/dialmap/dialmap.dat")),
