@@ -53,6 +53,7 @@ cases=(
   "dialmap -- 31|310"
   "dialmap --data $d/a|alpha amber"
   "dialmap --data=$d/al|--data=alpha"
+  "dialmap --input $d/ap|apple"
   "dialmap-data |build check dump init"
   "dialmap-data --f|--force"
   "dialmap-data --force d|dump"
