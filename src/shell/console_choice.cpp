@@ -1,9 +1,27 @@
-// The console choice: refusals first, then plain text, then the terminal.
+// The facts of a run and the console choice: refusals first, then plain
+// text, then the terminal.
 #include "shell/console_choice.h"
+
+#include <unistd.h>
 
 #include <cstring>
 
 namespace dm {
+
+RunFacts FactsOfRun(bool menu, bool plainAsked, bool noMouseAsked, const EnvReader& getEnv) {
+  RunFacts facts;
+  facts.menu = menu;
+  facts.plainAsked = plainAsked;
+  facts.noMouseAsked = noMouseAsked;
+  facts.onTerminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  // Only a terminal's type is looked up: off a terminal the answers are plain.
+  facts.drawsScreens = !facts.onTerminal || TerminalDrawsScreens();
+  const char* term = getEnv("TERM");
+  facts.terminalType = term != nullptr ? term : "";
+  facts.noColor = getEnv("NO_COLOR");
+  facts.mouseSetting = getEnv("DIALMAP_MOUSE");
+  return facts;
+}
 
 ConsoleChoice ChooseConsole(const RunFacts& facts) {
   ConsoleChoice choice;

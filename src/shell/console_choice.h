@@ -3,6 +3,7 @@
 // options, the environment and what the terminal is.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "terminal/consoles.h"
@@ -27,6 +28,15 @@ struct RunFacts {
   const char* noColor = nullptr;       // $NO_COLOR, or null when unset
   const char* mouseSetting = nullptr;  // $DIALMAP_MOUSE, or null when unset
 };
+
+// The environment as getenv reads it (a table in tests).
+using EnvReader = std::function<const char*(const char*)>;
+
+// The facts of this run, the only place that reads what the console choice
+// depends on outside the command line: TERM, NO_COLOR and DIALMAP_MOUSE
+// through getEnv, whether standard input and output are terminals, and on a
+// terminal whether its type draws screens.
+RunFacts FactsOfRun(bool menu, bool plainAsked, bool noMouseAsked, const EnvReader& getEnv);
 
 // The console for `facts`. A batch run gets plain text off a terminal, with
 // --plain, or on a type that cannot draw screens; the menu is refused there.

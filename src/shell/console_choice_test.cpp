@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,33 @@ TEST(ConsoleChoiceTest, ABatchRunLeavesTheMouseToTheTerminal) {
   const ConsoleChoice choice = ChooseConsole(f);
   EXPECT_EQ(choice.kind, ConsoleChoice::Kind::kTerminal);
   EXPECT_FALSE(choice.terminal.mouse);
+}
+
+// The environment reaches the choice only through FactsOfRun, each variable
+// by its own name; the tests run without a terminal.
+TEST(ConsoleChoiceTest, TheFactsOfARunComeFromTheOptionsAndTheEnvironment) {
+  const std::map<std::string, const char*> env = {
+      {"TERM", "vt100"}, {"NO_COLOR", "1"}, {"DIALMAP_MOUSE", "0"}};
+  const auto getEnv = [&](const char* name) -> const char* {
+    const auto it = env.find(name);
+    return it == env.end() ? nullptr : it->second;
+  };
+  const RunFacts f = FactsOfRun(true, false, true, getEnv);
+  EXPECT_TRUE(f.menu);
+  EXPECT_FALSE(f.plainAsked);
+  EXPECT_TRUE(f.noMouseAsked);
+  EXPECT_EQ(f.terminalType, "vt100");
+  EXPECT_STREQ(f.noColor, "1");
+  EXPECT_STREQ(f.mouseSetting, "0");
+  EXPECT_FALSE(f.onTerminal);
+  EXPECT_TRUE(f.drawsScreens);  // no type is looked up off a terminal
+
+  const RunFacts bare = FactsOfRun(false, true, false, [](const char*) { return nullptr; });
+  EXPECT_FALSE(bare.menu);
+  EXPECT_TRUE(bare.plainAsked);
+  EXPECT_EQ(bare.terminalType, "");
+  EXPECT_EQ(bare.noColor, nullptr);
+  EXPECT_EQ(bare.mouseSetting, nullptr);
 }
 
 }  // namespace

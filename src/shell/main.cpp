@@ -1,7 +1,9 @@
-// dialmap: the entry. Parses the command line, finds the data, saves the
-// user's screen, loads the settings, picks the console and runs the menu or
-// the batch of queries. Each run mode an option asks for has its place in
-// main() below, after the console choice.
+// dialmap: the entry. Parses the command line; help and version end there.
+// Then the data is found, and the runs that draw no screen branch off in
+// this order: a stream of queries (--input, or a standard input that is no
+// terminal), a dial plan, a machine format (--format, --find, --cities).
+// The rest saves the user's screen, loads the settings, draws the pictures
+// of --map, picks the console and runs the menu or the batch of queries.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,16 +149,8 @@ int main(int argc, char** argv) {
     if (dm::IsMenuTail(tail)) return mapStatus;
   }
 
-  dm::RunFacts facts;
-  facts.menu = dm::IsMenuTail(tail);
-  facts.plainAsked = options.plain;
-  facts.noMouseAsked = options.noMouse;
-  facts.onTerminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
-  facts.drawsScreens = !facts.onTerminal || dm::TerminalDrawsScreens();
-  const char* term = std::getenv("TERM");
-  facts.terminalType = term != nullptr ? term : "";
-  facts.noColor = std::getenv("NO_COLOR");
-  facts.mouseSetting = std::getenv("DIALMAP_MOUSE");
+  const dm::RunFacts facts =
+      dm::FactsOfRun(dm::IsMenuTail(tail), options.plain, options.noMouse, std::getenv);
   const dm::ConsoleChoice choice = dm::ChooseConsole(facts);
   std::unique_ptr<dm::Console> console;
   if (choice.kind == dm::ConsoleChoice::Kind::kRefused) {
@@ -177,8 +171,8 @@ int main(int argc, char** argv) {
   }
   p.console = console.get();
 
-  // The run modes of options (--format) branch off here; --plain is the
-  // plain console above. RunProgram picks the session's rows.
-  // The worse of the pictures' status and the answers'.
+  // The menu or the batch of query words (plain text with --plain or off a
+  // terminal). RunProgram picks the session's rows. The status is the worse
+  // of the pictures' and the answers'.
   return std::max(dm::RunProgram(tail), mapStatus);
 }
