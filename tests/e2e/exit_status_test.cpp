@@ -5,7 +5,10 @@
 // something in. One number means one thing whatever the mode.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <csignal>
 #include <cstdio>
@@ -19,10 +22,11 @@ namespace dm::e2e {
 namespace {
 
 // The batch run on a terminal, the same through a pipe, the three machine
-// formats, --map, --find, --cities and the menu on a terminal.
-enum Mode { kTerminal, kPipe, kTsv, kCsv, kJson, kMap, kFind, kCities, kMenu, kModes };
-constexpr const char* kModeNames[kModes] = {"terminal", "pipe",   "tsv",      "csv", "json",
-                                            "--map",    "--find", "--cities", "menu"};
+// formats, --map, --find, --cities, the menu on a terminal, and the words
+// read from a file (--input), one a line.
+enum Mode { kTerminal, kPipe, kTsv, kCsv, kJson, kMap, kFind, kCities, kMenu, kStream, kModes };
+constexpr const char* kModeNames[kModes] = {"terminal", "pipe",     "tsv",  "csv",    "json",
+                                            "--map",    "--find",   "--cities", "menu", "--input"};
 
 // What is done to the run besides its command line.
 enum class Around {
@@ -44,7 +48,7 @@ struct Case {
   std::string find;                // the --find text
   std::vector<std::string> extra;  // added to every mode's command line
   Around around;
-  int status[kModes];  // terminal pipe tsv csv json map find cities menu
+  int status[kModes];  // terminal pipe tsv csv json map find cities menu input
 };
 
 std::vector<std::string> Many(std::vector<std::string> first, const std::string& word) {
@@ -60,28 +64,28 @@ const std::vector<Case>& Cases() {
        "BURB",
        {},
        Around::kNothing,
-       {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"an error line",
        {"818-555-1234", "12"},
        {"818", "12"},
        "",
        {},
        Around::kNothing,
-       {1, 1, 1, 1, 1, 1, kNA, kNA, kNA}},
+       {1, 1, 1, 1, 1, 1, kNA, kNA, kNA, 1}},
       {"not assigned",
        {"818-555-1234", "310-999"},
        {},
        "",
        {},
        Around::kNothing,
-       {1, 1, 1, 1, 1, kNA, kNA, kNA, kNA}},
+       {1, 1, 1, 1, 1, kNA, kNA, kNA, kNA, 1}},
       {"an unknown city, --find matching nothing",
        {"NOWHERE", "818"},
        {"NOWHERE", "818"},
        "ZZZ",
        {},
        Around::kNothing,
-       {1, 1, 1, 1, 1, 1, 1, kNA, kNA}},
+       {1, 1, 1, 1, 1, 1, 1, kNA, kNA, 1}},
       // Without a terminal to read keys from, standard input (here empty) is read for queries.
       {"no query: the menu or the queries of standard input",
        {},
@@ -89,63 +93,63 @@ const std::vector<Case>& Cases() {
        "",
        {},
        Around::kNothing,
-       {kNA, 0, 0, 0, 0, kNA, kNA, kNA, 0}},
+       {kNA, 0, 0, 0, 0, kNA, kNA, kNA, 0, kNA}},
       {"an unknown option",
        {"818"},
        {"818"},
        "BURB",
        {"--foo"},
        Around::kNothing,
-       {2, 2, 2, 2, 2, 2, 2, 2, 2}},
+       {2, 2, 2, 2, 2, 2, 2, 2, 2, 2}},
       {"the city file missing at start",
        {"818"},
        {"818"},
        "BURB",
        {},
        Around::kCityFileMissing,
-       {2, 2, 2, 2, 2, 2, 2, 2, 2}},
+       {2, 2, 2, 2, 2, 2, 2, 2, 2, 2}},
       {"the city file unreadable during the report",
        {"818-555-1234"},
        {"818"},
        "BURB",
        {},
        Around::kCityFileInUse,
-       {2, 2, 2, 2, 2, 2, 2, 2, kNA}},
+       {2, 2, 2, 2, 2, 2, 2, 2, kNA, 2}},
       {"output that cannot be written",
        {"818-555-1234"},
        {"818"},
        "BURB",
        {},
        Around::kFullDisk,
-       {kNA, 2, 2, 2, 2, 2, 2, 2, kNA}},
+       {kNA, 2, 2, 2, 2, 2, 2, 2, kNA, 2}},
       {"a closed pipe after queries found",
        Many({}, "818"),
        Many({}, "818"),
        "",
        {},
        Around::kClosedPipe,
-       {kNA, 0, 0, 0, 0, 0, kNA, 0, kNA}},
+       {kNA, 0, 0, 0, 0, 0, kNA, 0, kNA, 0}},
       {"a closed pipe after a query not found",
        Many({"NOWHERE"}, "818"),
        Many({"NOWHERE"}, "818"),
        "",
        {},
        Around::kClosedPipe,
-       {kNA, 1, 1, 1, 1, 1, kNA, kNA, kNA}},
+       {kNA, 1, 1, 1, 1, 1, kNA, kNA, kNA, 1}},
       {"SIGTERM at a key wait",
        {"818"},
        {},
        "",
        {},
        Around::kSigterm,
-       {143, kNA, kNA, kNA, kNA, kNA, kNA, kNA, 143}},
+       {143, kNA, kNA, kNA, kNA, kNA, kNA, kNA, 143, kNA}},
       {"a terminal type that cannot be used",
        {"818"},
        {},
        "",
        {},
        Around::kUnknownTerm,
-       {2, kNA, kNA, kNA, kNA, kNA, kNA, kNA, 2}},
+       {2, kNA, kNA, kNA, kNA, kNA, kNA, kNA, 2, kNA}},
   };
   return cases;
 }
@@ -175,6 +179,9 @@ std::vector<std::string> Arguments(const Case& c, Mode mode) {
       break;
     case kCities:
       args = {"--cities"};
+      break;
+    case kStream:
+      args = {"--input", "queries.txt"};
       break;
     case kMenu:
     case kModes:
@@ -236,6 +243,9 @@ TEST(ExitStatusTest, OneMeaningPerStatusInEveryMode) {
         whole.l_whence = SEEK_SET;
         ASSERT_EQ(fcntl(lock, F_OFD_SETLK, &whole), 0);
       }
+      std::string lines;
+      for (const std::string& word : c.words) lines += word + "\n";
+      data.Write("queries.txt", lines);
       const std::vector<std::string> args = Arguments(c, mode);
       const int status = mode == kTerminal || mode == kMenu
                              ? RunOnTerminal(args, data.path(), mode, c.around)
@@ -243,6 +253,52 @@ TEST(ExitStatusTest, OneMeaningPerStatusInEveryMode) {
       if (lock >= 0) close(lock);
       EXPECT_EQ(status, c.status[m]);
     }
+  }
+}
+
+// The status of dialmap run with standard output and error into a pipe whose
+// reader has gone before it starts (as `| true` may): every write fails.
+int RunIntoClosedPipe(const std::vector<std::string>& args, const std::string& dir) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+  close(fds[0]);
+  const std::string program = DialmapPath();
+  std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDONLY);
+    dup2(null, STDIN_FILENO);
+    dup2(fds[1], STDOUT_FILENO);
+    dup2(fds[1], STDERR_FILENO);
+    signal(SIGPIPE, SIG_DFL);  // as a shell starts it
+    unsetenv("DIALMAP_DATA");
+    setenv("XDG_DATA_HOME", "/nonexistent/dialmap-test", 1);
+    setenv("XDG_DATA_DIRS", "/nonexistent/dialmap-test", 1);
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  return ReapWithin(pid, std::chrono::milliseconds(60000));
+}
+
+TEST(ExitStatusTest, AClosedPipeEndsHelpVersionAndErrorsQuietlyWithTheirStatus) {
+  DataDir data;
+  const struct {
+    std::vector<std::string> args;
+    int status;
+  } kCases[] = {
+      {{"--help"}, 0},
+      {{"-h"}, 0},
+      {{"--version"}, 0},
+      {{"--foo"}, 2},
+      {{"--format=xml", "818"}, 2},
+      {{"--data", "/nonexistent", "555"}, 2},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(RunIntoClosedPipe(c.args, data.path()), c.status) << c.args[0];
   }
 }
 
