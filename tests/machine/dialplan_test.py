@@ -8,7 +8,7 @@ the list expanded run by run, the regular expressions run by real engines
 rules (X 0-9, Z 1-9, N 2-9, [..] sets and ranges, the leading _). On the
 sample data, and on a small data set with a whole hundred of one class, a
 lone prefix and a class with no prefix. Then the header, the exit statuses,
-and every example of --help and of the manual page.
+every example of --help and of the manual page, and the README's.
 
 Usage: dialplan_test.py BUILD/dialmap SAMPLE_DIR MANUAL_PAGE
 """
@@ -427,6 +427,21 @@ class ExamplesTest(unittest.TestCase):
                 self.assertTrue(written.startswith(b"; " if fmt == "asterisk" else b"# ")
                                 or written.startswith(b"LOCAL\t"), line)
                 self.assertGreater(len(written.splitlines()), 0, line)
+
+
+    def test_the_readme_example_is_what_the_sample_gives(self):
+        with open(os.path.join(os.path.dirname(MANUAL), "..", "README.md")) as f:
+            readme = f.read()
+        m = re.search(r"^    \$ (dialmap --dialplan .*)\n((?:    .+\n)+)", readme, re.M)
+        self.assertIsNotNone(m, "README.md shows no dial plan")
+        with tempfile.TemporaryDirectory() as work:
+            os.mkdir(os.path.join(work, "bin"))
+            os.symlink(DIALMAP, os.path.join(work, "bin", "dialmap"))
+            env = dict(os.environ, DIALMAP_DATA=os.path.realpath(SAMPLE),
+                       PATH=os.path.join(work, "bin") + ":" + os.environ["PATH"])
+            r = subprocess.run(["sh", "-c", m.group(1)], cwd=work, env=env, capture_output=True,
+                               timeout=60)
+        self.assertEqual(r.stdout.decode(), "".join(l[4:] + "\n" for l in m.group(2).splitlines()))
 
 
 if __name__ == "__main__":
