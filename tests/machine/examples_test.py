@@ -150,9 +150,11 @@ class ExamplesTest(unittest.TestCase):
         log = os.path.join(self.work.name, "calls.log")
         with open(log, "w") as f:
             f.write("(818) 555-1234\n")
+        # Unbuffered: select asks the pipe, so no line may wait in a buffer
+        # of ours (the header and the first answer can come in one read).
         p = subprocess.Popen(["sh", "-c", command], cwd=self.work.name, env=self.env,
                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                             stderr=subprocess.PIPE, start_new_session=True)
+                             stderr=subprocess.PIPE, start_new_session=True, bufsize=0)
         try:
             def line():
                 ready, _, _ = select.select([p.stdout], [], [], 20)
