@@ -4,7 +4,7 @@
 //   --reps N     timed runs of each batch command (300)
 //   --idle S     seconds of each idle window (5)
 //   --starts N   start-ups through the pty (30)
-//   --only batch|floor|calls|terminal|startup|dialplan   (startup: the lookup beside /bin/true and
+//   --only batch|floor|calls|terminal|startup|dialplan|streams   (startup: the lookup beside /bin/true and
 //                                    the first menu frame beside /bin/echo)
 //   --dialmap PATH   another build of the program for the batch runs (to
 //                    compare link options); the pty runs use build/dialmap
@@ -43,10 +43,12 @@ int main(int argc, char** argv) {
     dm::bench::MeasureBatchListings(options);
     dm::bench::MeasureMap(options);
     dm::bench::MeasureDialPlan(options);
+    dm::bench::MeasureStreams(options);
   }
   if (only.empty() || only == "terminal") dm::bench::MeasureTerminal(options);
   if (only == "floor") dm::bench::MeasureFloor(options);
   if (only == "dialplan") dm::bench::MeasureDialPlan(options);
+  if (only == "streams") dm::bench::MeasureStreams(options);
   if (only == "calls") dm::bench::MeasureStartupCalls();
   if (only == "startup") {
     dm::bench::MeasureLookups(options);

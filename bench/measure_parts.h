@@ -24,6 +24,8 @@ void MeasureMap(const Options& options);
 // The dial plan of the seven area codes in each format through a pipe,
 // beside the 818 listing.
 void MeasureDialPlan(const Options& options);
+// Queries from a stream: numbers a second and peak memory of --input runs.
+void MeasureStreams(const Options& options);
 // Through the pty: idle CPU, frames (writes, bytes), start-up, the city
 // list, listing-page latency and the peak memory of an interactive run.
 void MeasureTerminal(const Options& options);

@@ -2,6 +2,7 @@
 # Builds a release of dialmap with its benchmarks and prints one table of
 # every figure: the micro-benchmarks, then the whole-process measurements
 # (lookups, listings, the --map picture and the dial plans through a pipe,
+# queries from a stream,
 # the pty frames, idle CPU, start-up, memory). Nothing in the tests depends on it.
 #   BUILD_DIR   where to build (build-release)
 #   BUILD_TYPE  the CMake build type (Release); RelWithDebInfo is the

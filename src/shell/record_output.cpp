@@ -14,6 +14,7 @@ RecordOutput::RecordOutput(int fd) : fd_(fd) {
 }
 
 bool RecordOutput::Flush() {
+  if (fd_ < 0) return true;
   if (!failed() && !buffer_.empty()) {
     const WriteOutcome outcome = WriteFully(fd_, buffer_);
     closed_ = outcome == WriteOutcome::kClosed;

@@ -12,12 +12,15 @@ namespace dm {
 class RecordOutput {
  public:
   explicit RecordOutput(int fd);
+  // Output kept in memory, never written: held() gives it.
+  RecordOutput() : RecordOutput(-1) {}
+  const std::string& held() const { return buffer_; }
   // Adds text; false once the output has failed.
   bool Add(std::string_view text) {
     buffer_.append(text);
-    return buffer_.size() < kFlushSize || Flush();
+    return buffer_.size() < kFlushSize || fd_ < 0 || Flush();
   }
-  // Writes what is held; false once the output has failed.
+  // Writes what is held (kept in memory: nothing); false once the output has failed.
   bool Flush();
   bool failed() const { return closed_ || broken_; }
   // A write failed other than on a closed pipe: the run's status is trouble.

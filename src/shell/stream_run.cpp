@@ -20,6 +20,7 @@
 #include "screen/keys.h"
 #include "screen/program_state.h"
 #include "shell/command_tail.h"
+#include "shell/number_records.h"
 #include "shell/record_output.h"
 #include "shell/session_rows.h"
 #include "shell/startup.h"
@@ -196,10 +197,13 @@ int StreamRun(const Options& options) {
   std::optional<std::string> home;  // read from the snapshot at the first dialed number
   StreamConsole console;
   bool screenStarted = false;
+  NumberRecords numbers(format);
   // One query word: its records, or in text its report on the screen.
   const auto answerWord = [&](const std::string& word, RecordOutput& out) {
-    if (!text) return WriteAnswerRecords(word, format, out);
-    return AnswerWordOnScreen(word);
+    if (text) return AnswerWordOnScreen(word);
+    ExitStatus status = ExitStatus::kOk;
+    if (numbers.Write(word, out, status)) return status;
+    return WriteAnswerRecords(word, format, out);
   };
   const StreamLineHandler answer = [&](const std::string& name, const StreamLine& line,
                                        RecordOutput& out) {
@@ -208,6 +212,15 @@ int StreamRun(const Options& options) {
       out.Flush();
       std::fprintf(stderr, "dialmap: %s\n", LineFaultMessage(name, line).c_str());
       return ExitStatus::kNotFound;
+    }
+    // A line of one ten-digit number, as most of a long stream is, goes
+    // straight to its kept records.
+    if (!text && !options.dialed) {
+      std::string_view bare = line.text;
+      while (!bare.empty() && bare.front() == ' ') bare.remove_prefix(1);
+      while (!bare.empty() && bare.back() == ' ') bare.remove_suffix(1);
+      ExitStatus status = ExitStatus::kOk;
+      if (numbers.Write(bare, out, status)) return status;
     }
     const std::string cp437 = UpperAZ(Utf8ToCp437(line.text, kNoCp437Form));
     if (IsAllSpaces(cp437)) return ExitStatus::kOk;

@@ -66,8 +66,12 @@ class StreamTest(unittest.TestCase):
         return os.path.join(self.dir.name, name)
 
     def test_lines_are_answered_as_command_words(self):
-        lines = b"818-555-1234 nowhere\n\n  555  \r\n818-300\nBURBANK\n"
-        words = ["818-555-1234", "nowhere", "555", "818-300", "BURBANK"]
+        # A line of one ten-digit number is written from records kept per
+        # prefix: those of 818-555 twice, each with its own digits.
+        lines = (b"818-555-1234 nowhere\n\n  555  \r\n818-300\nBURBANK\n  818-555-0000 \n"
+                 b"805-555-9876\n818-555-4321\n818-123-4567\n")
+        words = ["818-555-1234", "nowhere", "555", "818-300", "BURBANK", "818-555-0000",
+                 "805-555-9876", "818-555-4321", "818-123-4567"]
         for fmt in ("tsv", "csv", "json"):
             with self.subTest(format=fmt):
                 batch = run(["--format=" + fmt] + words, self.dir.name)
