@@ -156,10 +156,19 @@ class ExamplesTest(unittest.TestCase):
                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE, start_new_session=True, bufsize=0)
         try:
+            # Read from the descriptor itself: a buffered readline could take
+            # the next answer into its buffer, where select does not see it.
+            held = [b""]
+
             def line():
-                ready, _, _ = select.select([p.stdout], [], [], 20)
-                self.assertTrue(ready, "no answer while the log stays open")
-                return p.stdout.readline().decode()
+                while b"\n" not in held[0]:
+                    ready, _, _ = select.select([p.stdout.fileno()], [], [], 20)
+                    self.assertTrue(ready, "no answer while the log stays open")
+                    piece = os.read(p.stdout.fileno(), 65536)
+                    self.assertTrue(piece, "the output ended")
+                    held[0] += piece
+                first, held[0] = held[0].split(b"\n", 1)
+                return first.decode() + "\n"
             self.assertTrue(line().startswith("query\tkind\t"))
             self.assertEqual(line().split("\t")[:8],
                              ["818-555-1234", "number", "818", "555", "1234", "BURBANK", "LOCAL",
