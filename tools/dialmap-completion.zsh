@@ -12,7 +12,7 @@
 # value if it takes one ("--data DIR", "--plain", "-h").
 _dialmap_help_options() {
   $1 --help 2>/dev/null | sed -n -E \
-    's/^  (-([A-Za-z]), )?(--[a-z][a-z-]*)( ([A-Z]+))?( .*)?$/-\2\n\3 \5/p' | sed -e '/^-$/d' -e 's/ $//'
+    's/^  (-([A-Za-z]), )?(--[a-z][a-z-]*)([ =]([A-Z]+))?( .*)?$/-\2\n\3 \5/p' | sed -e '/^-$/d' -e 's/ $//'
 }
 
 # The words an option with a word of FMT takes.
