@@ -389,6 +389,17 @@ class StatusTest(unittest.TestCase):
         self.assertEqual(r.returncode, 2)
         empty.cleanup()
 
+    def test_closed_pipe_is_quiet_and_keeps_the_status(self):
+        for words, status in (([], 0), (["NOWHERE"], 1)):
+            read, write = os.pipe()
+            os.close(read)  # closed before the plan is written: the write meets EPIPE
+            r = subprocess.run([DIALMAP, "--dialplan", "asterisk"] + words, cwd=SAMPLE,
+                               stdout=write, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
+                               timeout=60)
+            os.close(write)
+            self.assertEqual(r.returncode, status, words)
+            self.assertNotIn(b"write", r.stderr, words)
+
 
 class ExamplesTest(unittest.TestCase):
     """Each --dialplan example of --help and of the manual page, run in a
