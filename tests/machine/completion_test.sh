@@ -21,6 +21,9 @@ ln -s "$dialmap_data" "$tmp/bin/dialmap-data"
 export PATH="$tmp/bin:$PATH" LC_ALL=C.UTF-8
 unset DIALMAP_DATA
 export XDG_DATA_HOME="$tmp/empty" XDG_DATA_DIRS="$tmp/empty"
+# Whatever a shell keeps of its own goes into the temporary directory.
+export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/.config"
+mkdir -p "$HOME"
 failures=0
 
 santa="SANTA_ANA SANTA_BARBARA SANTA_MARIA SANTA_MONICA SANTA_PAULA"
