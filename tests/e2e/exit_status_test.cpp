@@ -214,6 +214,8 @@ int RunOnTerminal(const std::vector<std::string>& args, const std::string& dir, 
   return t.WaitExit().value_or(-1);
 }
 
+// The status of a run through pipes. A closed pipe must also leave
+// standard error empty: the reader went, nothing went wrong.
 int RunThroughPipe(const std::vector<std::string>& args, const std::string& dir, Around around) {
   if (around == Around::kFullDisk) {
     std::vector<std::string> shell = {"-c", "exec \"$0\" \"$@\" >/dev/full", DialmapPath()};
@@ -222,7 +224,11 @@ int RunThroughPipe(const std::vector<std::string>& args, const std::string& dir,
   }
   const std::optional<size_t> cut =
       around == Around::kClosedPipe ? std::optional<size_t>(64) : std::nullopt;
-  return RunPlain(args, dir, cut).status;
+  const RunResult r = RunPlain(args, dir, cut);
+  if (around == Around::kClosedPipe) {
+    EXPECT_EQ(r.err, "");
+  }
+  return r.status;
 }
 
 TEST(ExitStatusTest, OneMeaningPerStatusInEveryMode) {
