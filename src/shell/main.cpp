@@ -29,8 +29,10 @@
 #include "shell/dialplan_run.h"
 #include "shell/help_text.h"
 #include "shell/machine_run.h"
+#include "shell/call_log_run.h"
 #include "shell/map_run.h"
 #include "shell/options.h"
+#include "shell/start_directory.h"
 #include "shell/startup.h"
 #include "shell/stream_run.h"
 
@@ -125,7 +127,11 @@ int main(int argc, char** argv) {
   // Queries from --input or a standard input that is no terminal: read
   // against a snapshot of the data, never paged.
   const bool stream = dm::IsStreamRun(options, isatty(STDIN_FILENO));
+  // Files named on the command line are read from here, not the data directory.
+  dm::KeepStartDirectory();
   if (!EnterDataDirectory(options)) return ExitCode(ExitStatus::kTrouble);
+  // A CSV call log, rated row by row.
+  if (options.column) return dm::CallLogRun(dm::CallLogRequestOf(options));
   if (stream) return dm::StreamRun(options);
 
   const std::string tail = dm::CommandTail(options.queries);

@@ -33,6 +33,21 @@ bool AddInput(Options& o, const std::string& value, std::string&) {
   return true;
 }
 
+bool SetColumn(Options& o, const std::string& value, std::string&) {
+  o.column = value;
+  return true;
+}
+
+bool SetDuration(Options& o, const std::string& value, std::string&) {
+  o.duration = value;
+  return true;
+}
+
+bool SetRates(Options& o, const std::string& value, std::string&) {
+  o.rates = value;
+  return true;
+}
+
 bool SetFormat(Options& o, const std::string& value, std::string& error) {
   constexpr std::pair<std::string_view, OutputFormat> kFormats[] = {{"text", OutputFormat::kText},
                                                                     {"tsv", OutputFormat::kTsv},
@@ -78,6 +93,11 @@ constexpr OptionEntry<Options> kOptions[] = {
     {"input", '\0', nullptr, AddInput},
     {"no-header", '\0', &Options::noHeader, nullptr},
     {"dialed", '\0', &Options::dialed, nullptr},
+    {"column", '\0', nullptr, SetColumn},
+    {"duration", '\0', nullptr, SetDuration},
+    {"rates", '\0', nullptr, SetRates},
+    {"summary", '\0', &Options::summary, nullptr},
+    {"quiet", '\0', &Options::quiet, nullptr},
 };
 
 }  // namespace
@@ -104,6 +124,16 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
   }
   if (!options.inputs.empty() && !options.queries.empty()) {
     error = "--input reads the queries from its files: give no query words with it";
+    return false;
+  }
+  if (!options.column && (options.duration || options.rates || options.summary)) {
+    error = "--duration, --rates and --summary rate a call log: they need --column";
+    return false;
+  }
+  if (options.column && (!options.queries.empty() || !options.maps.empty() || options.find ||
+                         options.cities || options.dialPlan)) {
+    error = "--column reads a call log from --input or standard input: give no query words, --map, "
+            "--find, --cities or --dialplan with it";
     return false;
   }
   return true;

@@ -87,11 +87,23 @@ TEST(OptionsTest, EveryOptionAndItsValue) {
   EXPECT_EQ(Parse({"--input", "a", "--input=-", "--input", "a"}).options.inputs, (Words{"a", "-", "a"}));
   EXPECT_TRUE(Parse({"--dialed"}).options.dialed);
   EXPECT_TRUE(Parse({"--no-header"}).options.noHeader);
+  const Parsed log = Parse({"--column=dialed", "--duration", "2", "--rates", "r.csv", "--summary", "--quiet"});
+  ASSERT_TRUE(log.ok) << log.error;
+  EXPECT_EQ(log.options.column, "dialed");
+  EXPECT_EQ(log.options.duration, "2");
+  EXPECT_EQ(log.options.rates, "r.csv");
+  EXPECT_TRUE(log.options.summary);
+  EXPECT_TRUE(log.options.quiet);
+  EXPECT_FALSE(Parse({}).options.column.has_value());
 }
 
 TEST(OptionsTest, UsageErrors) {
   const std::string kInputAlone =
       "--input reads queries and cannot be used with --map, --find, --cities or --dialplan";
+  const std::string kCallLogOnly = "--duration, --rates and --summary rate a call log: they need --column";
+  const std::string kColumnAlone =
+      "--column reads a call log from --input or standard input: give no query words, --map, --find, "
+      "--cities or --dialplan with it";
   const std::string kMapAlone =
       "--map draws a picture and cannot be used with --format, --find or --cities";
   const std::string kDialPlanAlone =
@@ -135,6 +147,13 @@ TEST(OptionsTest, UsageErrors) {
       {{"--cities", "--input=-"}, kInputAlone},
       {{"--input=-", "--dialplan=list"}, kInputAlone},
       {{"--dialplan=asterisk", "--map", "818"}, kDialPlanAlone},
+      {{"--column"}, "option '--column' needs a value"},
+      {{"--summary"}, kCallLogOnly},
+      {{"--input=-", "--duration=secs"}, kCallLogOnly},
+      {{"--rates", "r.csv"}, kCallLogOnly},
+      {{"--column=2", "818"}, kColumnAlone},
+      {{"--column=2", "--cities"}, kColumnAlone},
+      {{"--map=818", "--column=2"}, kColumnAlone},
   };
   for (const auto& c : kCases) {
     const Parsed p = Parse(c.args);

@@ -23,6 +23,7 @@
 #include "shell/number_records.h"
 #include "shell/record_output.h"
 #include "shell/session_rows.h"
+#include "shell/start_directory.h"
 #include "shell/startup.h"
 #include "terminal/plain_console.h"
 #include "text/cp437.h"
@@ -117,7 +118,7 @@ bool StreamInputs::Open(const std::vector<std::string>& names) {
       inputs_.push_back({"standard input", STDIN_FILENO, false});
       continue;
     }
-    const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenFromStartDirectory(name, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
       std::fprintf(stderr, "dialmap: %s: %s\n", name.c_str(), std::strerror(errno));
       return false;

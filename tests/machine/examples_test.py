@@ -182,6 +182,20 @@ class ExamplesTest(unittest.TestCase):
             p.stdout.close()
             p.stderr.close()
 
+    def call_log_summary(self, command):
+        # The sample call log: 320 calls, some not assigned or no number.
+        for name in ("calls.csv", "rates.csv"):
+            with open(os.path.join(SOURCE, "sample", name)) as f, \
+                    open(os.path.join(self.work.name, name), "w") as g:
+                g.write(f.read())
+        status, out = self.sh(command + "; echo status $?".replace("; echo", " || echo"))
+        lines = out.splitlines()
+        self.assertEqual(lines[-1], "status 1")
+        self.assertEqual(lines[0].split()[:2], ["CLASS", "CALLS"])
+        self.assertEqual(lines[0].split()[2:], ["MINUTES", "COST"] if "--rates" in command else [])
+        self.assertIn(["TOTAL", "320"], [l.split()[:2] for l in lines])
+        self.assertIn("CITY", [l.split()[0] for l in lines if l])
+
     CHECKS = {
         "dialmap 818-555-1234 BURBANK": number_and_city,
         "dialmap --format=tsv 818 | grep -c BURBANK": count_of_a_city,
@@ -196,6 +210,9 @@ class ExamplesTest(unittest.TestCase):
         "dialmap --map 818 --map BURBANK": maps,
         "dialmap --map 818 --map burbank": maps,
         "tail -f calls.log | dialmap --dialed --format=tsv": calls_as_logged,
+        "dialmap --column dialed --summary < calls.csv": call_log_summary,
+        "dialmap --input calls.csv --column dialed --duration duration --rates rates.csv --summary":
+            call_log_summary,
     }
 
     def test_every_example_is_checked_and_true(self):
