@@ -71,45 +71,6 @@ TEST_F(PrefixCityTest, ABytePastTheEndOfAShortFileIsUnassigned) {
   EXPECT_EQ(ReadPrefixByte(prefix.get(), 1, 554), 32);
 }
 
-// The table read whole gives every prefix the city the positioned reads
-// give, on the fixture and on both files cut short (mid-record, and before
-// the last area code's block), and finds the names FindCityNumber finds.
-TEST_F(PrefixCityTest, TheTableReadsAsThePositionedReads) {
-  const auto expectSame = [this](const std::string& what) {
-    PrefixCityTable table;
-    bool cityFile = true;
-    ASSERT_EQ(table.Read(prefix.get(), city.get(), cityFile), 0) << what;
-    EXPECT_FALSE(cityFile);
-    for (int area = 1; area <= 7; area++) {
-      for (int p = 201; p <= 999; p++) {
-        const PrefixCity want = ReadPrefixCity(prefix.get(), city.get(), area, p, CitySeek::kByPosition);
-        const PrefixCity got = table.City(area, p);
-        ASSERT_EQ(got.cityNumber, want.cityNumber) << what << " " << area << "-" << p;
-        ASSERT_EQ(got.field, want.field) << what << " " << area << "-" << p;
-        ASSERT_EQ(got.name, want.name) << what << " " << area << "-" << p;
-      }
-    }
-    for (const char* name : {"BURBANK", " glendale ", "", "NOWHERE", "burbank x"}) {
-      EXPECT_EQ(table.FindCity(name), FindCityNumber(city.get(), name, CitySeek::kByPosition))
-          << what << " '" << name << "'";
-    }
-  };
-  expectSame("whole files");
-
-  prefix.Close();
-  city.Close();
-  std::string prefixes = testing::MakePrefixFile();
-  testing::AssignPrefix(prefixes, 6, 998, 2);
-  prefixes.resize(static_cast<size_t>(PrefixPosition(6, 999) - 1));  // 602-999 and 310 cut off
-  dir.Write(kPrefixFileName, prefixes);
-  dir.Write(kCityFileName, testing::MakeCityFile({"glendale", "burbank"}).substr(0, 16 + 5));
-  ASSERT_EQ(prefix.Open(kPrefixFileName, kAccessRead, kShareDenyWrite), 0);
-  ASSERT_EQ(city.Open(kCityFileName, kAccessRead, kShareDenyWrite), 0);
-  ASSERT_EQ(ReadPrefixCity(prefix.get(), city.get(), 6, 998, CitySeek::kByPosition).field,
-            "burba           ");  // the record cut mid-way
-  expectSame("files cut short");
-}
-
 TEST_F(PrefixCityTest, TheScopedHandleLetsGoOnEveryWayOut) {
   {
     ScopedHandle writer;

@@ -1,8 +1,10 @@
-// The dial plan run: both files read whole under the readers' locks
-// (PrefixCityTable), each prefix classed as the listings class it (its city's
-// record, the record's name rated), the plan compressed, and the text
-// written in one write. The listings' own reads, a pair per prefix, would
-// cost the seven area codes some 11,000 calls.
+// The dial plan run: a snapshot of both files taken while the readers'
+// locks hold (so the header's times belong to the bytes read), each prefix
+// read and classed from it through the one reader, as the listings read and
+// class it (its city's record, the record's name rated), the plan
+// compressed, and the text written in one write. From the files themselves,
+// a pair of reads per prefix would cost the seven area codes some 11,000
+// calls; from the snapshot they are copies in memory.
 #include "shell/dialplan_run.h"
 
 #include <sys/stat.h>
@@ -13,13 +15,14 @@
 #include <vector>
 
 #include "data/city_file.h"
+#include "data/data_snapshot.h"
 #include "data/file_names.h"
 #include "data/prefix_city.h"
 #include "data/prefix_file.h"
 #include "lookup/dial_plan.h"
+#include "lookup/home_area.h"
 #include "lookup/query_dispatch.h"
 #include "lookup/read_files.h"
-#include "lookup/report_errors.h"
 #include "screen/exit_status.h"
 #include "shell/dialplan_text.h"
 #include "terminal/plain_console.h"
@@ -31,14 +34,8 @@
 namespace dm {
 namespace {
 
-// Both data files as one state: every prefix's city, where the files are and
-// when they were last changed.
-struct PlanData {
-  PrefixCityTable table;
-  std::string prefixFile, cityFile;  // "/dir/dialmap.dat, modified 2026-12-25 20:57:01 UTC"
-};
-
-// Where the file is and when it was last changed, for the header.
+// Where the file is and when it was last changed, for the header:
+// "/dir/dialmap.dat, modified 2026-12-25 20:57:01 UTC".
 std::string FileFacts(const char* name) {
   char dir[4096];
   std::string facts = getcwd(dir, sizeof dir) != nullptr ? std::string(dir) + "/" + name : name;
@@ -51,32 +48,33 @@ std::string FileFacts(const char* name) {
   return facts + ", modified " + when;
 }
 
-// Reads both files whole, the prefix file first, under the readers' locks,
-// so that no save lands between the two. false with the message when one
-// cannot be opened or read.
-bool ReadPlanData(PlanData& data, std::string& failure) {
-  ReadFiles files(ReadFiles::kBothFiles);
-  if (!files.ok()) {
-    failure = files.FailureText();
+// Both files as one state: the snapshot, and the facts of the header.
+struct PlanData {
+  DataSnapshot snapshot;
+  std::string prefixFile, cityFile;
+};
+
+// Takes the snapshot and the files' times while both files are held with
+// the readers' locks, so that no save lands in between. false with the
+// message when one cannot be opened.
+bool TakePlanData(PlanData& data, std::string& failure) {
+  const ReadFiles held(ReadFiles::kBothFiles);
+  if (!held.ok()) {
+    failure = held.FailureText();
     return false;
   }
-  bool cityFile = false;
-  if (const int16_t error = data.table.Read(files.prefix(), files.city(), cityFile)) {
-    failure = OpenFailureText(cityFile ? kCityFileTitle : kPrefixFileTitle, error);
-    return false;
-  }
-  // While the locks still hold: the times belong to the bytes read.
   data.prefixFile = FileFacts(kPrefixFileName);
   data.cityFile = FileFacts(kCityFileName);
+  data.snapshot = TakeSnapshot();
   return true;
 }
 
 // Classes the prefixes of area index `area` (only city's, when city is not
 // 0). Returns whether any of them is assigned.
-bool AddPrefixes(const PlanData& data, int area, int city, PrefixClasses& classes) {
+bool AddPrefixes(const ReadFiles& files, int area, int city, PrefixClasses& classes) {
   bool any = false;
   for (int p = kPlanFirstPrefix; p <= kPlanLastPrefix; p++) {
-    const PrefixCity c = data.table.City(area, p);
+    const PrefixCity c = ReadPrefixCity(files.prefix(), files.city(), area, p, CitySeek::kByPosition);
     if (city != 0 && c.cityNumber != city) continue;
     const CallClass callClass = c.assigned() ? CallClassOf(c.field) : CallClass::kNone;
     classes[area - 1][p - kPlanFirstPrefix] = callClass;
@@ -95,7 +93,7 @@ constexpr const char* kNoPrefix = "No prefix assigned";
 // its prefixes to the plan's classes; any other word is told on standard
 // error, and so is one that adds none. found turns false at the first.
 struct PlanWords {
-  const PlanData& data;
+  const ReadFiles& files;
   PrefixClasses& classes;
   bool found = true;
 
@@ -109,26 +107,20 @@ struct PlanWords {
   }
   void AreaCode(const std::string& word) {
     const int area = AreaCodeIndex(TextToInt(word));
-    if (!AddPrefixes(data, area, 0, classes)) Miss(word, kNoPrefix);
+    if (!AddPrefixes(files, area, 0, classes)) Miss(word, kNoPrefix);
   }
   void City(const std::string& word) {
     // As the city listing shows it: stripped and in capitals.
     const std::string shown = UpperAZ(WithoutOuterSpaces(word));
-    const int city = data.table.FindCity(word);
+    const int city = FindCityNumber(files.city(), word, CitySeek::kByPosition);
     if (city == kNoCity) {
       Miss(shown, "City not supported by DIALMAP");
       return;
     }
     const int area = AreaCodeIndex(CityAreaCode(static_cast<int16_t>(city)));
-    if (!AddPrefixes(data, area, city, classes)) Miss(shown, kNoPrefix);
+    if (!AddPrefixes(files, area, city, classes)) Miss(shown, kNoPrefix);
   }
 };
-
-// The area code of the home exchange's own record, 0 when it has none.
-int HomeArea(const PlanData& data) {
-  const int city = data.table.FindCity(std::string(homeExchange));
-  return city == kNoCity ? 0 : AreaCodeIndex(CityAreaCode(static_cast<int16_t>(city)));
-}
 
 std::string Header(DialPlanFormat format, const std::string& commandTail, const PlanData& data,
                    const std::vector<ClassPlan>& plan) {
@@ -164,8 +156,15 @@ int RunDialPlan(DialPlanFormat format, const std::string& commandTail, int fd) {
     return ExitCode(ExitStatus::kTrouble);
   }
   PlanData data;
-  if (!ReadPlanData(data, failure)) {
+  if (!TakePlanData(data, failure)) {
     std::fprintf(stderr, "dialmap: %s\n", failure.c_str());
+    return ExitCode(ExitStatus::kTrouble);
+  }
+  // From here on every read is answered from the snapshot.
+  const SnapshotScope scope(data.snapshot);
+  const ReadFiles files(ReadFiles::kBothFiles);
+  if (!files.ok()) {  // a file that could not be read whole
+    std::fprintf(stderr, "dialmap: %s\n", files.FailureText().c_str());
     return ExitCode(ExitStatus::kTrouble);
   }
 
@@ -175,22 +174,26 @@ int RunDialPlan(DialPlanFormat format, const std::string& commandTail, int fd) {
   if (commandTail.find_first_not_of(' ') == std::string::npos) {
     // No word: the seven area codes, one query found when any prefix is.
     bool any = false;
-    for (int a = 1; a <= kPlanAreas; a++) any = AddPrefixes(data, a, 0, classes) || any;
+    for (int a = 1; a <= kPlanAreas; a++) any = AddPrefixes(files, a, 0, classes) || any;
     if (!any) {
       Told("the seven area codes", kNoPrefix);
       status = ExitStatus::kNotFound;
     }
   } else {
     ForEachWord(commandTail, [&](const std::string& word) {
-      PlanWords words{data, classes};
+      PlanWords words{files, classes};
       DispatchQuery(word, words);
       if (!words.found) status = ExitStatus::kNotFound;
     });
   }
+  // The area code of the home exchange's own record, none when the city file
+  // does not hold it.
+  const std::string home = HomeAreaCode();
+  const int homeArea = home.empty() ? 0 : AreaCodeIndex(TextToInt(home));
 
   const std::vector<ClassPlan> plan = MakeDialPlan(classes);
   const std::string text = Header(format, commandTail, data, plan) +
-                           DialPlanBody(format, plan, HomeArea(data));
+                           DialPlanBody(format, plan, homeArea);
   if (WriteFully(fd, text) == WriteOutcome::kFailed) return ExitCode(ExitStatus::kTrouble);
   return ExitCode(status);
 }

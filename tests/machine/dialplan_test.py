@@ -313,6 +313,7 @@ class FixtureTest(unittest.TestCase, DialPlanChecks):
         for line in cities:
             number, _, _, klass = line.split("\t")
             first.setdefault(klass, int(number))
+        self.first = first
         prefixes = bytearray(5604)
         for p in range(300, 400):
             prefixes[p - 201] = first["LOCAL"]
@@ -348,6 +349,20 @@ class FixtureTest(unittest.TestCase, DialPlanChecks):
                          ["_8183XXXXXX", "_18183XXXXXX", "_3XXXXXX"])
         self.assertEqual(contexts["ZONE2"], [])
 
+
+    def test_files_cut_short_read_as_the_listings_read_them(self):
+        # The prefix file ends inside 602's block, the city file three bytes
+        # into the record of the TOLL city: what lies past the prefix file's
+        # end is not assigned, and the TOLL city's prefix is a city of three
+        # letters, not rated, so LD.
+        path = os.path.join(self.dir.name, "dialmap.dat")
+        with open(path, "r+b") as f:
+            f.truncate(5 * 800 + 500 - 200)
+        with open(os.path.join(self.dir.name, "dmcity.dat"), "r+b") as f:
+            f.truncate((self.first["TOLL"] - 1) * 16 + 3)
+        classes = self.check_all_formats(self.dir.name)
+        self.assertEqual(len(classes), 101)
+        self.assertEqual(classes[("213", "555")], "LD")
 
     def test_header_times_are_the_files_own_in_utc(self):
         # Times set apart from when the files were made, and a local time zone
