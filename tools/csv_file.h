@@ -1,5 +1,7 @@
-// The plain comma-separated text of the sample data: a fixed header line,
-// then rows of a fixed number of fields. No quoting: a field never holds a comma.
+// The comma-separated text of the sample data: a fixed header line, then
+// rows of a fixed number of fields. A field that holds a comma, or begins
+// with a quote, is quoted ("VAN NUYS,CA"), a quote within doubled; any
+// other field stands as it is, quotes within it included.
 #pragma once
 
 #include <string>
@@ -17,6 +19,13 @@ struct CsvRow {
 // "PATH:LINE: what is wrong"; rows holds the well-formed rows.
 void ReadCsv(const std::string& path, const std::string& header, std::vector<CsvRow>& rows,
              std::vector<std::string>& errors);
+
+// The same for text already read, told as path.
+void ReadCsvText(const std::string& path, const std::string& text, const std::string& header,
+                 std::vector<CsvRow>& rows, std::vector<std::string>& errors);
+
+// text as a field that reads back as text: quoted when it must be.
+std::string CsvField(const std::string& text);
 
 // A field that is a decimal number of at most five digits, or -1.
 int ParseNumber(const std::string& field);

@@ -17,17 +17,14 @@ std::string CityNameProblem(const std::string& name) {
   if (name.size() > static_cast<size_t>(kCityRecordSize)) {
     return "the name is " + std::to_string(name.size()) + " bytes, at most 16 fit a record";
   }
+  return "";
+}
+
+std::string CityNameNote(const std::string& name) {
   if (!name.empty() && name[0] == ' ') return "the name begins with a space, so no search finds it";
-  // The text form is comma-separated: such a name could never be dumped.
-  if (name.find(',') != std::string::npos)
-    return "the name holds a comma, which the text form cannot carry";
-  for (char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "0x%02X", byte);
-      return std::string("the name holds the control byte ") + hex;
-    }
+  // NUL shows as a space, but a query never holds it.
+  if (name.find('\0') != std::string::npos) {
+    return "the name holds a NUL byte, shown as a space, so no search finds it";
   }
   return "";
 }
@@ -86,15 +83,16 @@ std::vector<std::string> CheckImages(const DataImages& images, std::vector<std::
   for (int n = 1; n <= records && n <= kMaxCities; n++) {
     const std::string stored = WithoutTrailingSpaces(field(n));
     const std::string where = c + "record " + std::to_string(n) + ": ";
-    if (std::string problem = CityNameProblem(stored); !problem.empty()) {
-      problems.push_back(where + problem);
+    // What no search can find is sound, as dialmap reads it, but worth telling.
+    if (std::string note = CityNameNote(stored); !note.empty() && notes != nullptr) {
+      notes->push_back(where + note);
     }
     const std::string name = CityName(stored);
     if (name.empty()) continue;
     auto [it, fresh] = firstWithName.emplace(name, n);
-    if (!fresh) {
-      problems.push_back(where + name + " is also record " + std::to_string(it->second) +
-                         ", so a search never finds this one");
+    if (!fresh && notes != nullptr) {
+      notes->push_back(where + name + " is also record " + std::to_string(it->second) +
+                       ", so a search never finds this one");
     }
   }
 

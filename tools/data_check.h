@@ -14,7 +14,8 @@ namespace dm::tool {
 
 // Every rule the images break, one message each; empty when the files are
 // sound. What is sound but worth telling (a prefix pointing at a blank
-// record, or at a city numbered for another area code) goes to `notes` when
+// record, or at a city numbered for another area code; a name no search
+// finds: one with a leading space or NUL, a second of a name) goes to `notes` when
 // given; `assigned`, when given, counts the prefixes that read as assigned.
 std::vector<std::string> CheckImages(const DataImages& images,
                                      std::vector<std::string>* notes = nullptr,
@@ -28,9 +29,11 @@ std::string BlankRecordNote(const std::string& where, int city);
 std::string OtherAreaNote(const std::string& where, int city, const std::string& name,
                           int areaCode);
 
-// What is wrong with a city name as stored in a record, or "" when nothing:
-// too long, a leading space (no search could find it) or a control byte.
+// What is wrong with a city name as stored in a record (too long), or "".
 std::string CityNameProblem(const std::string& name);
+// Why no search finds a sound name (a leading space, a NUL byte), or "".
+// Control bytes are no fault: dialmap shows each as its glyph.
+std::string CityNameNote(const std::string& name);
 
 // Why a settings value does not fit its byte (0 highlight ... 3 lines), or "".
 std::string SettingProblem(int which, int value);

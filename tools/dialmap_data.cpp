@@ -13,9 +13,9 @@
 #include "data/city_file.h"
 #include "data/data_search.h"
 #include "data/prefix_file.h"
-#include "text/option_table.h"
 #include "data_check.h"
 #include "data_files.h"
+#include "text/option_table.h"
 #include "text_form.h"
 
 namespace {

@@ -186,15 +186,6 @@ TEST(DataTool, CityNamesAreUtf8TextAndCodePageBytesInTheRecord) {
   EXPECT_EQ(dir.Read("text/cities.csv"),
             "number,name\n1,LA CA\xC3\x91"
             "ADA\n2,\xC3\x89L \xE2\x96\x91\n");
-  // A record holding a NUL byte has no text form: the dump refuses it.
-  std::string spoilt = cities;
-  spoilt[3] = '\0';
-  dir.Write("data/dmcity.dat", spoilt);
-  Result refused = RunTool("dump --force data text");
-  EXPECT_EQ(refused.status, 1);
-  EXPECT_NE(refused.output.find("dmcity.dat: record 1: a control byte cannot be written as text"),
-            std::string::npos)
-      << refused.output;
 }
 
 TEST(DataTool, DumpWritesOverTextFilesOnlyWithForce) {
@@ -315,15 +306,18 @@ TEST(DataTool, BadTextIsToldByFileAndLineAndNothingIsWritten) {
        "csv/cities.csv:6: city 1 is given twice (first on line 2)"},
       {"cities.csv", "5,SEVENTEEN BYTES!!\n", false,
        "csv/cities.csv:6: city 5: the name is 17 bytes, at most 16 fit a record"},
-      {"cities.csv", "5, LEADING\n", false,
-       "csv/cities.csv:6: city 5: the name begins with a space, so no search finds it"},
       {"cities.csv", "5,CAF\xC3\n", false, "csv/cities.csv:6: city 5: the name is not UTF-8 text"},
       {"cities.csv", "5,EURO \xE2\x82\xAC\n", false,
        "csv/cities.csv:6: city 5: the name holds \xE2\x82\xAC, which code page 437 lacks"},
       {"cities.csv", "5,TAB\tNAME\n", false,
-       "csv/cities.csv:6: city 5: the name holds the control byte 0x09"},
-      {"cities.csv", "5,burbank\n", false,
-       "csv/cities.csv:6: BURBANK is already city 1, and a search finds only the first"},
+       "csv/cities.csv:6: city 5: the name holds the control byte 0x09; its glyph \xE2\x97\x8B "
+       "stands for it in the text"},
+      {"cities.csv", "5,\"OPEN\n", false,
+       "csv/cities.csv:6: a quoted field does not end with a quote before a comma or the end of "
+       "the line"},
+      {"cities.csv", "5,\"SHUT\"X\n", false,
+       "csv/cities.csv:6: a quoted field does not end with a quote before a comma or the end of "
+       "the line"},
       {"cities.csv", "num,name\n1,BURBANK\n", true,
        "csv/cities.csv:1: the first line must be \"number,name\""},
       {"prefixes.csv", "626,201,1\n", false, "csv/prefixes.csv:5: unknown area code \"626\""},
@@ -446,16 +440,6 @@ TEST(DataTool, CheckReportsEachBrokenRule) {
        [](std::string& p, std::string&) { AssignPrefix(p, 1, 999, 20); }},
       {"dialmap.dat: position 800 belongs to no prefix and should be 0, not 7",
        [](std::string& p, std::string&) { p[799] = 7; }},
-      {"dmcity.dat: record 3: GLENDALE is also record 2, so a search never finds this one",
-       [](std::string&, std::string& c) { c.replace(32, 16, "glendale        "); }},
-      {"dmcity.dat: record 3: the name begins with a space, so no search finds it",
-       [](std::string&, std::string& c) { c.replace(32, 16, " RESEDA         "); }},
-      {"dmcity.dat: record 3: the name holds a comma, which the text form cannot carry",
-       [](std::string&, std::string& c) { c.replace(32, 16, "VAN NUYS,CA     "); }},
-      {"dmcity.dat: record 3: the name holds the control byte 0x00",
-       [](std::string&, std::string& c) {
-         c.replace(32, 16, std::string("A\0B", 3) + std::string(13, ' '));
-       }},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -580,6 +564,64 @@ TEST(DataTool, AFailedWriteOfATemporaryPutsNothingInPlace) {
   }
 }
 
+// Every name dialmap reads has a text form that builds back to its bytes:
+// leading spaces, control bytes (TAB, CR, LF, 7Fh) as their glyphs, NUL as
+// U+2400, a comma or a leading quote within quotes, a second of a name.
+// What no search finds is a note of check and of build, not a fault.
+TEST(DataTool, EveryNameDumpsToTextThatBuildsItAgain) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path() + "/data");
+  const std::vector<std::string> names = {
+      "  LEADING",         "TAB\tIN",      "DEL\x7F",     std::string("NUL\0IN", 6),
+      "CR\rLF\n",          "\x01\x1B\x1F", "VAN NUYS,CA", "\"QUOTED\"",
+      "IN \"THE\" MIDDLE", "burbank",      "BURBANK",     "\xFF\xB0 END",
+  };
+  std::string prefixes = MakePrefixFile();
+  for (int city = 1; city <= static_cast<int>(names.size()); city++) {
+    AssignPrefix(prefixes, 1, 200 + city, city);
+  }
+  dir.Write("data/dialmap.dat", prefixes);
+  dir.Write("data/dmcity.dat", MakeCityFile(names));
+  Result check = RunTool("check data");
+  EXPECT_EQ(check.status, 0) << check.output;
+  for (const char* note :
+       {"note: dmcity.dat: record 1: the name begins with a space, so no search finds it\n",
+        "note: dmcity.dat: record 4: the name holds a NUL byte, shown as a space, so no search "
+        "finds it\n",
+        "note: dmcity.dat: record 11: BURBANK is also record 10, so a search never finds this "
+        "one\n"}) {
+    EXPECT_NE(check.output.find(note), std::string::npos) << note << "got: " << check.output;
+  }
+  Result dump = RunTool("dump data text");
+  ASSERT_EQ(dump.status, 0) << dump.output;
+  EXPECT_EQ(dir.Read("text/cities.csv"),
+            "number,name\n"
+            "1,  LEADING\n"
+            "2,TAB\xE2\x97\x8BIN\n"                     // ○
+            "3,DEL\xE2\x8C\x82\n"                       // ⌂
+            "4,NUL\xE2\x90\x80IN\n"                     // ␀
+            "5,CR\xE2\x99\xAALF\xE2\x97\x99\n"          // ♪ ◙
+            "6,\xE2\x98\xBA\xE2\x86\x90\xE2\x96\xBC\n"  // ☺ ← ▼
+            "7,\"VAN NUYS,CA\"\n"
+            "8,\"\"\"QUOTED\"\"\"\n"
+            "9,IN \"THE\" MIDDLE\n"
+            "10,burbank\n"
+            "11,BURBANK\n"
+            "12,\xC2\xA0\xE2\x96\x91 END\n");  // no-break space, light shade
+  Result build = RunTool("build text again");
+  ASSERT_EQ(build.status, 0) << build.output;
+  for (const char* note :
+       {"note: text/cities.csv:2: city 1: the name begins with a space, so no search finds it\n",
+        "note: text/cities.csv:5: city 4: the name holds a NUL byte, shown as a space, so no "
+        "search finds it\n",
+        "note: text/cities.csv:12: BURBANK is already city 10, and a search finds only the "
+        "first\n"}) {
+    EXPECT_NE(build.output.find(note), std::string::npos) << note << "got: " << build.output;
+  }
+  EXPECT_TRUE(dir.Read("again/dmcity.dat") == MakeCityFile(names));
+  EXPECT_TRUE(dir.Read("again/dialmap.dat") == prefixes);
+}
+
 TEST(DataTool, DumpRefusesWhatTextCannotCarry) {
   struct Case {
     std::string prefixes, cities, message;
@@ -588,10 +630,24 @@ TEST(DataTool, DumpRefusesWhatTextCannotCarry) {
       {MakePrefixFile().substr(0, 100), MakeCityFile({"A"}),
        "dialmap.dat: 100 bytes, the prefix file must be 5604"},
       {MakePrefixFile(), "ABC", "dmcity.dat: 3 bytes, not a whole number of at most 199 records"},
-      {MakePrefixFile(), MakeCityFile({"A", "B,C"}),
-       "dmcity.dat: record 2: a comma or line break cannot be written as text"},
-      {MakePrefixFile(), MakeCityFile({"A\nB"}),
-       "dmcity.dat: record 1: a comma or line break cannot be written as text"},
+      {[] {
+         std::string p = MakePrefixFile();
+         AssignPrefix(p, 2, 201, 2);
+         return p;
+       }(),
+       MakeCityFile({"A"}),
+       "dialmap.dat: 213-201 (position 801): city 2 has no record in dmcity.dat; the text form "
+       "cannot carry it"},
+      {[] {
+         std::string p = MakePrefixFile();
+         p[799] = 7;
+         return p;
+       }(),
+       MakeCityFile({"A"}),
+       "dialmap.dat: position 800 belongs to no prefix and holds 7; the text form cannot carry it"},
+      {MakePrefixFile(14, 7, 1, 44), MakeCityFile({"A"}),
+       "dialmap.dat: position 5604: screen lines 44 is not 25, 43 or 50; the text form cannot "
+       "carry it"},
   };
   for (const Case& c : cases) {
     TempDir dir;

@@ -2,7 +2,8 @@
 // (area,prefix,city) and settings.csv (highlight,foreground,background,lines).
 // A city listed with an empty name is a blank record; the city file ends
 // with the highest number listed; names are UTF-8 text, each character the
-// code-page byte whose glyph it is. Dumping and building again gives the same bytes.
+// code-page byte whose glyph it is (U+2400 for NUL, whose glyph is a space).
+// Dumping and building again gives the same bytes.
 #pragma once
 
 #include <string>
@@ -23,9 +24,12 @@ inline constexpr const char* kSettingsCsv = "settings.csv";
 bool BuildFromText(const std::string& csvDir, DataImages& images, std::vector<std::string>& errors,
                    std::vector<std::string>* notes = nullptr);
 
-// The three files, as (name, text), that build the images again. False, with
-// a message each, for what the text cannot carry (wrong sizes, a name with a
-// comma, a line break or another control byte).
+// The three files, as (name, text), that build the images again to the same
+// bytes, which is made sure of by building them. Every name has a text form
+// (each byte its glyph, NUL as U+2400, a name with a comma quoted). False,
+// with a message each, for what the text cannot carry: wrong sizes, a prefix
+// of a city past the city file's end, a byte that belongs to no prefix but
+// is not 0, a setting out of its range.
 bool DumpToText(const DataImages& images, std::vector<std::pair<std::string, std::string>>& files,
                 std::vector<std::string>& errors);
 
