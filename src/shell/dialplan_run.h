@@ -11,8 +11,8 @@
 namespace dm {
 
 // The run, in the data directory already entered: the start-up check of the
-// data files, then both files read once under the readers' locks, so the
-// plan comes from one state of the data; each word's prefixes classed as
+// data files, then a snapshot of both taken under the readers' locks, so
+// the plan comes from one state of the data; each word's prefixes classed as
 // the listings class them; the header and the plan written to fd. A word
 // that is no area code or known city, or that holds no assigned prefix, is
 // told on standard error. Returns the exit status: 0 every word found, 1
