@@ -13,7 +13,7 @@ trap 'rm -rf "$tmp"' EXIT
 printf '\nint brokenOnPurpose = ;\n' >>"$tmp/src/text/strip.cpp"
 
 status=0
-DIALMAP_JOBS=4 "$tmp/scripts/run.sh" 818 </dev/null >"$tmp/out" 2>"$tmp/err" || status=$?
+DIALMAP_JOBS=2 "$tmp/scripts/run.sh" 818 </dev/null >"$tmp/out" 2>"$tmp/err" || status=$?
 failures=0
 fail() {
   echo "FAIL: $1"
