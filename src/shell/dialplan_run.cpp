@@ -35,10 +35,14 @@ namespace dm {
 namespace {
 
 // Where the file is and when it was last changed, for the header:
-// "/dir/dialmap.dat, modified 2026-12-25 20:57:01 UTC".
+// "/dir/dialmap.dat, modified 2026-12-25 20:57:01 UTC". A control character
+// of the path is written as '?', so that the comment stays one line.
 std::string FileFacts(const char* name) {
   char dir[4096];
   std::string facts = getcwd(dir, sizeof dir) != nullptr ? std::string(dir) + "/" + name : name;
+  for (char& c : facts) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
   struct stat st {};
   if (stat(name, &st) != 0) return facts;
   char when[64];

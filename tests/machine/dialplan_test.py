@@ -364,6 +364,18 @@ class FixtureTest(unittest.TestCase, DialPlanChecks):
         self.assertEqual(len(classes), 101)
         self.assertEqual(classes[("213", "555")], "LD")
 
+    def test_a_line_break_in_the_data_path_keeps_the_header_comments(self):
+        odd = os.path.join(self.dir.name, "new\nline")
+        os.mkdir(odd)
+        for name in ("dialmap.dat", "dmcity.dat"):
+            shutil.copy(os.path.join(self.dir.name, name), odd)
+        for fmt, mark in (("list", "#"), ("regex", "#"), ("asterisk", ";")):
+            out = run(["--dialplan", fmt], odd).stdout.decode()
+            header, lines = body(out, mark)
+            self.assertIn("%s dialmap.dat: %s/new?line/dialmap.dat, modified " %
+                          (mark, os.path.realpath(self.dir.name)), header[1], fmt)
+            self.assertFalse(any(l.startswith(("new", "line")) for l in lines), fmt)
+
     def test_header_times_are_the_files_own_in_utc(self):
         # Times set apart from when the files were made, and a local time zone
         # that is not UTC: only the modification times in UTC can match.
