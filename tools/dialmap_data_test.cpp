@@ -369,6 +369,20 @@ TEST(DataTool, BadTextIsToldByFileAndLineAndNothingIsWritten) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/out"));
 }
 
+// A limit of the tool's address space for a test of bounded reading, but for
+// a build with the address sanitizer, whose shadow memory no such limit lets be.
+#if defined(__SANITIZE_ADDRESS__)
+const std::string kMemoryLimit;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+const std::string kMemoryLimit;
+#else
+const std::string kMemoryLimit = "ulimit -v 400000 && ";
+#endif
+#else
+const std::string kMemoryLimit = "ulimit -v 400000 && ";
+#endif
+
 // Only regular files of bounded size are read: a FIFO in the place of any
 // input is refused at once (the tool would wait for a writer for ever), a
 // device is never opened (/dev/zero would fill the memory), and a file larger
@@ -408,7 +422,7 @@ TEST(DataTool, OnlyRegularFilesOfBoundedSizeAreRead) {
     ASSERT_EQ(RunTool("build csv data").status, 0);
     std::filesystem::remove(dir.path() + "/" + c.input);
     // The limits stop a tool that waits or reads without bound: it fails, not the test run.
-    Result r = RunTool(c.run, "", c.setup + " " + c.input + " && ulimit -v 400000 && timeout 20 ");
+    Result r = RunTool(c.run, "", c.setup + " " + c.input + " && " + kMemoryLimit + "timeout 20 ");
     EXPECT_EQ(r.status, 1) << c.setup << " " << c.input << ": " << r.output;
     EXPECT_NE(r.output.find(c.message + "\n"), std::string::npos)
         << c.setup << " " << c.input << ": " << r.output;
