@@ -228,6 +228,7 @@ bool TerminalConsole::WaitUntilWritable(bool leaving, Clock::time_point giveUp) 
 
 void TerminalConsole::Present(const VideoMemory& video) {
   if (!active_) return;
+  presentDue_ = false;
   HandleSignals();
   shown_ = video;
   Show(false);

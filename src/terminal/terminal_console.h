@@ -99,6 +99,9 @@ class TerminalConsole : public Console {
   int rows_ = 25;
   bool repaintAll_ = true;
   bool small_ = false;
+  // A resize or a continue came: WaitForInput returns before blocking, so
+  // that the program presents its screen (at the rows it chose) first.
+  bool presentDue_ = false;
   int cursorRow_ = 1, cursorCol_ = 1;
   bool cursorVisible_ = true;
 

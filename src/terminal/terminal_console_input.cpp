@@ -77,29 +77,30 @@ void TerminalConsole::TakeSignalsWhileBusy() {
   }
 }
 
+// A resize, a stop or a continue draws nothing here: the program is to
+// present its screen again first (WaitForInput returns for it), having
+// chosen its rows for the terminal's new size.
 void TerminalConsole::HandleSignals() {
-  bool redraw = false;
   std::vector<int> signals = std::move(heldSignals_);
   heldSignals_.clear();
   for (int sig : TakeTerminalSignals()) signals.push_back(sig);
   for (int sig : signals) {
     switch (sig) {
       case SIGWINCH:
-        redraw = true;
+        repaintAll_ = presentDue_ = true;
         break;
       case SIGCONT:
         EnterRawMode();  // whoever stopped us may have changed the modes
-        repaintAll_ = redraw = true;
+        repaintAll_ = presentDue_ = true;
         break;
       case SIGTSTP:
         Suspend();
-        redraw = true;
+        presentDue_ = true;
         break;
       default:  // every other one ends the run: SIGINT, SIGTERM, SIGHUP, ...
         Leave(SignalExitCode(sig));
     }
   }
-  if (redraw) Show(true);
 }
 
 void TerminalConsole::Suspend() {
@@ -130,6 +131,8 @@ void TerminalConsole::WaitForInput() {
   ReadInput();
   FlushDecoderIfDue();
   if (!small_ && !keys_.empty()) return;
+  // A resize or a continue: the program presents its screen first.
+  if (presentDue_) return;
   int timeout = -1;  // no timer while idle: only a pending lone Esc has one
   if (decoder_.Pending()) timeout = EscDelayLeftMs() > 0 ? EscDelayLeftMs() : 0;
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {TerminalSignalFd(), POLLIN, 0}};
