@@ -16,6 +16,7 @@
 #include "screen/keyboard.h"
 #include "screen/keys.h"
 #include "screen/program_state.h"
+#include "screen/rows_follow.h"
 
 namespace dm {
 namespace {
@@ -167,7 +168,12 @@ void ChooseColors(Settings& settings) {
 
   for (;;) {
     std::optional<Click> click;
-    const std::string key = WaitForKeyOrClick(click);
+    std::string key;
+    {
+      // Its places are fixed: a change of rows only blanks the rows gained.
+      const FixedScreen fixed;
+      key = WaitForKeyOrClick(click);
+    }
     if (click) {
       Choose(s, *click);
     } else if (key == kRightKey) {

@@ -1,6 +1,7 @@
 // The text-mode selection: offers 25, 43 and 50 rows, tests the display for
-// the larger two, and records a valid choice in screenLines and byte 5604 of
-// the prefix file. The menu switches the screen when it draws itself again.
+// the larger two, and records a valid choice in screenLines, storedLines and
+// byte 5604 of the prefix file. The menu switches the screen when it draws
+// itself again.
 #include "maint/text_mode.h"
 
 #include "data/file_names.h"
@@ -73,6 +74,7 @@ void ChooseTextMode(Settings& settings) {
     PressAnyKey();
   }
   settings.screenLines = rows;
+  program().storedLines = rows;
 }
 
 }  // namespace dm

@@ -30,7 +30,9 @@ void PromptAndWait() {
   PutText(kPressAnyKey, settings().screenLines, kPromptCol, NormalAttr());
   PageStopListener* listener = program().pageStopListener;
   if (listener != nullptr) listener->BeforePageStop();
+  program().promptShown = true;
   WaitForKey();
+  program().promptShown = false;
   if (listener != nullptr) listener->AfterPageStop();
 }
 

@@ -4,6 +4,7 @@
 
 #include "screen/click_keys.h"
 #include "screen/program_state.h"
+#include "screen/rows_follow.h"
 
 namespace dm {
 
@@ -26,7 +27,9 @@ std::string WaitFor(std::optional<Click>* click) {
   while (true) {
     std::string key = NextKey(click);
     if (!key.empty() || (click != nullptr && click->has_value())) return key;
-    // Present only before blocking: typed-ahead keys cost no frame.
+    // Present only before blocking: typed-ahead keys cost no frame. The
+    // terminal may have changed its size meanwhile: the rows follow it.
+    FollowTerminalRows();
     console().Present(program().video);
     console().WaitForInput();
   }

@@ -17,8 +17,8 @@ std::string LineInput(const std::string& prompt) {
   FlowPrint(prompt, s.foregroundColor, s.backgroundColor, kFlowStay);
 
   Program& p = program();
-  const int lines = std::clamp<int>(s.screenLines, 1, kMaxRows);
-  const int startRow = p.cursorRow, startCol = p.cursorCol;
+  int startRow = p.cursorRow;
+  const int startCol = p.cursorCol;
   int row = startRow, col = startCol;
   // The field ends at the last cell of the screen: once a character stands
   // there (`full`), further characters are refused until a Backspace. This
@@ -30,7 +30,19 @@ std::string LineInput(const std::string& prompt) {
   PlaceCursor(row, col);
 
   while (true) {
+    const int movedBefore = p.rowsMovedUp;
     const std::string key = WaitForKey();
+    // The rows may have changed during the wait: the field moved up with the
+    // screen, and a field that was full may have room again.
+    const int lines = std::clamp<int>(s.screenLines, 1, kMaxRows);
+    const int up = p.rowsMovedUp - movedBefore;
+    startRow -= up;
+    row -= up;
+    if (full && row < lines) {
+      full = false;
+      col = 1;
+      row++;
+    }
     if (key.size() != 1) continue;  // extended keys are ignored
     const auto code = static_cast<unsigned char>(key[0]);
     if (code == kEscCode) return "";
@@ -51,7 +63,7 @@ std::string LineInput(const std::string& prompt) {
     if (code == kBackspaceCode) {
       if (full) {
         full = false;  // the last cell is erased; the position stays on it
-      } else if (row == startRow && col == startCol) {
+      } else if ((row == startRow && col == startCol) || (row <= 1 && col <= 1)) {
         continue;
       } else if (--col < 1) {
         col = kColumns;

@@ -14,6 +14,8 @@
 
 namespace dm {
 
+class FixedScreen;
+
 struct Program {
   Settings settings;
   int16_t cursorRow = 1;  // the flow cursor, 1-based
@@ -27,6 +29,21 @@ struct Program {
   Console* console = nullptr;
   // Told of every page stop while a report holds the data files (ReadFiles).
   PageStopListener* pageStopListener = nullptr;
+  // The row setting as stored (byte 5604 of the prefix file, or the text
+  // mode chosen since): settings.screenLines is the rows in use, chosen from
+  // it and the terminal's rows by rowsRule at start and at every wait.
+  int16_t storedLines = 25;
+  // The rows to run at for storedLines and the rows the terminal shows (0
+  // when it is narrower than 80 columns); null: the rows stay as they are.
+  int (*rowsRule)(int stored, int available) = nullptr;
+  // The screen standing now when it is drawn at fixed places (the menu, the
+  // colour screen); null while the flow printer's output stands.
+  const FixedScreen* fixedScreen = nullptr;
+  // "Press any key to continue" stands on the last row, waiting for its key.
+  bool promptShown = false;
+  // Rows the flow output moved up in all for changes to fewer rows: a field
+  // being typed follows its text with it.
+  int rowsMovedUp = 0;
   // The status of the queries answered so far: a run whose output pipe is
   // closed ends quietly with it.
   ExitStatus statusSoFar = ExitStatus::kOk;

@@ -17,6 +17,7 @@
 #include "screen/keys.h"
 #include "screen/line_input.h"
 #include "screen/program_state.h"
+#include "screen/rows_follow.h"
 #include "shell/session_rows.h"
 #include "shell/title.h"
 #include "text/number_text.h"
@@ -89,6 +90,20 @@ const Search* SearchOf(const std::string& key) {
   return nullptr;
 }
 
+// The key of a choice: a digit 1 to 9 or Esc, typed or clicked. While the
+// menu waits, a change of rows draws it anew at the new rows.
+std::string MenuChoice() {
+  const FixedScreen menu(DrawMenu);
+  while (true) {
+    std::optional<Click> click;
+    std::string key = WaitForKeyOrClick(click);
+    // A click on a menu line is its digit.
+    if (click) key = MenuChoiceAt(settings().screenLines, click->row, click->col);
+    const int n = TextToInt(key);
+    if ((n >= 1 && n <= 9) || key == kEscKey) return key;
+  }
+}
+
 }  // namespace
 
 void MainMenu(int16_t& lines) {
@@ -110,15 +125,7 @@ std::string MenuChoiceAt(int lines, int row, int col) {
 }
 
 bool MenuLoop() {
-  std::string key;
-  while (true) {
-    std::optional<Click> click;
-    key = WaitForKeyOrClick(click);
-    // A click on a menu line is its digit.
-    if (click) key = MenuChoiceAt(settings().screenLines, click->row, click->col);
-    int n = TextToInt(key);
-    if ((n >= 1 && n <= 9) || key == kEscKey) break;
-  }
+  const std::string key = MenuChoice();
   ClearScreen();
 
   Settings& s = settings();
@@ -135,7 +142,8 @@ bool MenuLoop() {
     ChooseTextMode(s);
     // 25 chosen on a terminal that shows fewer rows is stored, and the
     // session goes on at the rows it has.
-    s.screenLines = static_cast<int16_t>(SessionRows(s.screenLines, console().RowsAvailable()));
+    s.screenLines =
+        static_cast<int16_t>(SessionRows(program().storedLines, console().RowsAvailable()));
   } else if (key == "6") {
     ListCities();
     PressAnyKey();

@@ -1,4 +1,5 @@
-// The number of rows a session runs at. The stored setting (25, 43 or 50)
+// The number of rows a session runs at, chosen at start and again at every
+// wait after a resize (Program::rowsRule). The stored setting (25, 43 or 50)
 // when the terminal shows it, else 25 when it shows 25, else the terminal's
 // own rows down to 18: the most common terminal has 24 rows, and every
 // screen fits in 18. Below that 25 stays, and the console shows its notice.

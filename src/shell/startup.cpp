@@ -65,7 +65,10 @@ void ExitProgram() {
 
 int RunProgram(const std::string& commandTail) {
   Settings& s = settings();
-  // The rows are chosen once, for the session; byte 5604 keeps its value.
+  // The rows in use are chosen from the stored setting and the terminal's
+  // rows, now and again at every wait (a resize); byte 5604 keeps its value.
+  program().storedLines = s.screenLines;
+  program().rowsRule = SessionRows;
   s.screenLines = static_cast<int16_t>(SessionRows(s.screenLines, console().RowsAvailable()));
   SetTextMode(s.screenLines);
   SetConsoleColors(s.foregroundColor, s.backgroundColor);

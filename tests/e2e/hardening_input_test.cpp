@@ -75,7 +75,7 @@ TEST_F(HardeningInputTest, LostTerminalMidListingAndMidInputEndsTheProgram) {
   }
 }
 
-// Made smaller than 80 x 25 at a page stop of a listing and back: the notice
+// Made smaller than 18 rows at a page stop of a listing and back: the notice
 // shows, a key typed meanwhile is held, the page comes back as it was, and
 // the held key then goes on with the listing where it stood.
 TEST_F(HardeningInputTest, ResizeBelowTheScreenMidListingAndBack) {
@@ -87,11 +87,11 @@ TEST_F(HardeningInputTest, ResizeBelowTheScreenMidListingAndBack) {
   const std::string lastRow = t.Row(23);
   const int last = std::stoi(lastRow.substr(lastRow.rfind(" - ") - 3, 3));
 
-  t.Resize(24, 80);
-  ASSERT_TRUE(t.WaitForText("this one is 80 x 24.")) << t.Screen();
+  t.Resize(17, 80);
+  ASSERT_TRUE(t.WaitForText("this one is 80 x 17.")) << t.Screen();
   t.Send(" ");  // held while the notice shows
   t.Settle();
-  EXPECT_TRUE(t.Contains("this one is 80 x 24."));
+  EXPECT_TRUE(t.Contains("this one is 80 x 17."));
   t.Resize(25, 80);
   const std::string next = " " + std::to_string(last + 1) + " - ";
   ASSERT_TRUE(t.WaitFor([&] { return t.Row(1).rfind(next, 0) == 0; })) << t.Screen();

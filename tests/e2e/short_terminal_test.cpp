@@ -154,14 +154,14 @@ TEST_P(ShortTerminalTest, ABatchRunPagesAtTheTerminalsRows) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, ShortTerminalTest, ::testing::Values(24, 20, 18));
 
-TEST(ShortTerminalNotice, ShrinkingBelowTheRowsInUseShowsTheNotice) {
+TEST(ShortTerminalNotice, ShrinkingBelowEighteenRowsShowsTheNotice) {
   DataDir data;
   Terminal t(24, 80);
   std::string error;
   ASSERT_TRUE(t.Start({}, data.path(), {}, DialmapPath(), &error)) << error;
   ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t, 24); })) << t.Screen();
-  t.Resize(20, 80);
-  ASSERT_TRUE(t.WaitForText("dialmap needs a terminal of 80 x 24; this one is 80 x 20."))
+  t.Resize(17, 80);
+  ASSERT_TRUE(t.WaitForText("dialmap needs a terminal of 80 x 25; this one is 80 x 17."))
       << t.Screen();
   t.Resize(24, 80);
   ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t, 24); })) << t.Screen();
@@ -190,6 +190,101 @@ TEST(ShortTerminalNotice, SeventeenRowsShowTheNoticeAndABatchRunIsToldOfPlain) {
     t.Send(keys::kCtrlC);
     EXPECT_EQ(t.WaitExit(), 130);
   }
+}
+
+// The rows in use follow the terminal: every resize chooses them again as
+// the start does (the stored rows when shown, else 25, else the terminal's 18
+// to 24, else the notice), and the menu is drawn anew at them.
+TEST(RowsFollowTheTerminal, EveryResizeChoosesTheRowsAgainAndTheMenuIsDrawnAnew) {
+  DataDir data;
+  std::string file = data.Read("dialmap.dat");
+  file[kRowByte] = 43;
+  data.Write("dialmap.dat", file);
+  Terminal t(24, 79);
+  std::string error;
+  ASSERT_TRUE(t.Start({}, data.path(), {}, DialmapPath(), &error)) << error;
+  ASSERT_TRUE(t.WaitForText("dialmap needs a terminal of 80 x 25; this one is 79 x 24."))
+      << t.Screen();
+  const struct {
+    int rows, cols, inUse;  // inUse 0: the notice
+  } steps[] = {{24, 80, 24}, {25, 80, 25}, {43, 80, 43}, {30, 80, 25}, {20, 80, 20},
+               {17, 80, 0},  {18, 80, 18}, {50, 80, 43}, {24, 80, 24}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(std::to_string(step.cols) + " x " + std::to_string(step.rows));
+    t.Resize(step.rows, step.cols);
+    if (step.inUse == 0) {
+      ASSERT_TRUE(t.WaitForText("dialmap needs a terminal of 80 x 25; this one is 80 x 17."))
+          << t.Screen();
+      continue;
+    }
+    ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t, step.inUse); })) << t.Screen();
+    EXPECT_FALSE(t.Contains("dialmap needs")) << t.Screen();
+    if (step.inUse < step.rows) {
+      EXPECT_EQ(Trimmed(t.Row(step.inUse + 1)), "") << t.Screen();
+    }
+  }
+  EXPECT_EQ(data.Read("dialmap.dat"), file);
+  // 25 chosen in the text-mode screen is the stored rows from then on.
+  t.Send("5");
+  ASSERT_TRUE(t.WaitForText("Choose text mode: ")) << t.Screen();
+  t.Send("1\r");
+  ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t, 24); })) << t.Screen();
+  t.Resize(43, 80);
+  ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t, 25); })) << t.Screen();
+  EXPECT_EQ(Trimmed(t.Row(26)), "");
+  t.Send("9");
+  EXPECT_EQ(t.WaitExit(), 0);
+  EXPECT_EQ(data.Read("dialmap.dat")[kRowByte], 25);
+}
+
+// A listing at a page stop, the rows changed under it: the page is drawn at
+// the new rows (its newest rows kept when fewer fit), the prompt on the new
+// last row, and after the key the listing goes on at the top of a new page of
+// the new length, not one entry lost.
+TEST(RowsFollowTheTerminal, AListingAtAPageStopGoesOnAtTheNewRows) {
+  DataDir data;
+  const std::string file = data.Read("dialmap.dat");
+  Terminal t(25, 80);
+  std::string error;
+  ASSERT_TRUE(t.Start({"818"}, data.path(), {}, DialmapPath(), &error)) << error;
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(25).find(kPrompt) == 27; })) << t.Screen();
+  const std::string row23 = t.Row(23);
+
+  t.Resize(24, 80);
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(24).find(kPrompt) == 27; })) << t.Screen();
+  EXPECT_EQ(t.Row(23), row23);  // 23 rows of text fit above the prompt as they are
+  const int next = FirstPrefix(t, 23) + 3;
+  t.Send(" ");
+  ASSERT_TRUE(t.WaitFor([&] {
+    return t.Row(24).find(kPrompt) == 27 &&
+           t.Row(1).rfind(" " + std::to_string(next) + " - ", 0) == 0;
+  })) << t.Screen();
+  // A page of 24 rows: 22 rows of text, row 23 empty.
+  EXPECT_EQ(FirstPrefix(t, 22), next + 3 * 21);
+  EXPECT_EQ(Trimmed(t.Row(23)), "");
+  const std::string row22 = t.Row(22);
+
+  t.Resize(20, 80);
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(20).find(kPrompt) == 27; })) << t.Screen();
+  EXPECT_EQ(t.Row(19), row22);  // the newest rows stay, the top ones go
+  EXPECT_EQ(FirstPrefix(t, 1), next + 3 * 3);
+  t.Resize(25, 80);
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(25).find(kPrompt) == 27; })) << t.Screen();
+  EXPECT_EQ(t.Row(19), row22);
+  EXPECT_EQ(Trimmed(t.Row(20)), "");
+  EXPECT_EQ(Trimmed(t.Row(24)), "");
+  t.Send(" ");
+  const int after = next + 3 * 22;
+  ASSERT_TRUE(t.WaitFor([&] {
+    return t.Row(25).find(kPrompt) == 27 &&
+           t.Row(1).rfind(" " + std::to_string(after) + " - ", 0) == 0;
+  })) << t.Screen();
+  EXPECT_EQ(FirstPrefix(t, 23), after + 3 * 22);
+  // Not even for a moment: the notice was never drawn, nor a frame at the old rows.
+  EXPECT_EQ(t.Output().find("dialmap needs"), std::string::npos);
+  t.Signal(SIGTERM);
+  EXPECT_EQ(t.WaitExit(), 143);
+  EXPECT_EQ(data.Read("dialmap.dat"), file);
 }
 
 }  // namespace
