@@ -122,6 +122,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
     error = "--input reads queries and cannot be used with --map, --find, --cities or --dialplan";
     return false;
   }
+  if (options.dialed && (!options.maps.empty() || options.find || options.cities || options.dialPlan)) {
+    error = "--dialed reads numbers and cannot be used with --map, --find, --cities or --dialplan";
+    return false;
+  }
   if (!options.inputs.empty() && !options.queries.empty()) {
     error = "--input reads the queries from its files: give no query words with it";
     return false;

@@ -146,6 +146,8 @@ TEST(OptionsTest, UsageErrors) {
       {{"--input=-", "--find", "A"}, kInputAlone},
       {{"--cities", "--input=-"}, kInputAlone},
       {{"--input=-", "--dialplan=list"}, kInputAlone},
+      {{"--dialed", "--map", "818"},
+       "--dialed reads numbers and cannot be used with --map, --find, --cities or --dialplan"},
       {{"--dialplan=asterisk", "--map", "818"}, kDialPlanAlone},
       {{"--column"}, "option '--column' needs a value"},
       {{"--summary"}, kCallLogOnly},

@@ -101,6 +101,7 @@ constexpr ExitStatus kRefused = ExitStatus::kNotFound;
 
 bool IsStreamRun(const Options& options, bool stdinIsTerminal) {
   if (!options.inputs.empty()) return true;
+  if (options.dialed && !options.queries.empty()) return true;
   return options.queries.empty() && options.maps.empty() && !options.find && !options.cities &&
          !options.dialPlan && !stdinIsTerminal;
 }
@@ -128,9 +129,29 @@ bool StreamInputs::Open(const std::vector<std::string>& names) {
   return true;
 }
 
+void StreamInputs::OpenWords(const std::vector<std::string>& words) {
+  words_ = words;
+  fromWords_ = true;
+}
+
 bool StreamInputs::ForEachLine(
     const std::function<void()>& beforeWait,
     const std::function<void(const std::string& inputName, const StreamLine& line)>& line) {
+  if (fromWords_) {
+    // A word is a whole line already; it is told by the faults a line has.
+    for (size_t i = 0; i < words_.size(); i++) {
+      const std::string& w = words_[i];
+      StreamLine l;
+      l.number = static_cast<int64_t>(i + 1);
+      l.fault = w.size() > kMaxLineBytes                    ? LineFault::kTooLong
+                : w.find('\0') != std::string::npos       ? LineFault::kNul
+                : !IsUtf8(w)                                ? LineFault::kNotUtf8
+                                                            : LineFault::kNone;
+      if (l.fault == LineFault::kNone) l.text = w;
+      line(kCommandLine, l);
+    }
+    return true;
+  }
   for (const Input& in : inputs_) {
     int readError = 0;
     LineReader reader([&](char* buffer, size_t size) -> ptrdiff_t {
@@ -155,7 +176,7 @@ bool StreamInputs::ForEachLine(
 }
 
 std::string LineFaultMessage(const std::string& inputName, const StreamLine& line) {
-  return "line " + std::to_string(line.number) + " of " + inputName + ": " + LineFaultText(line.fault);
+  return std::string(inputName == kCommandLine ? "word " : "line ") + std::to_string(line.number) + " of " + inputName + ": " + LineFaultText(line.fault);
 }
 
 ExitStatus WriteLineFault(const std::string& inputName, const StreamLine& line, OutputFormat format,
@@ -169,7 +190,11 @@ ExitStatus WriteLineFault(const std::string& inputName, const StreamLine& line, 
 ExitStatus RunStreamRecords(const Options& options, const std::string& header,
                               const StreamLineHandler& handler, int fd) {
   StreamInputs inputs;
-  if (!inputs.Open(options.inputs)) return ExitStatus::kTrouble;
+  if (!options.queries.empty()) {
+    inputs.OpenWords(options.queries);
+  } else if (!inputs.Open(options.inputs)) {
+    return ExitStatus::kTrouble;
+  }
   const DataSnapshot snapshot = TakeSnapshot();
   const SnapshotScope scope(snapshot);
   // The start-up check of both files, as the batch run makes it.

@@ -16,9 +16,9 @@ namespace dm {
 
 class RecordOutput;
 
-// True when options and the facts of the run ask for a stream run: --input,
-// or no query word, no --map, --find, --cities or --dialplan, and standard
-// input not a terminal.
+// True when options and the facts of the run ask for a stream run: --input;
+// query words with --dialed (each word one number); or no query word, no
+// --map, --find, --cities or --dialplan, and standard input not a terminal.
 bool IsStreamRun(const Options& options, bool stdinIsTerminal);
 
 // The inputs of a stream run, opened before anything is answered and read
@@ -34,6 +34,9 @@ class StreamInputs {
   // input). false after telling on standard error the first that cannot be
   // opened.
   bool Open(const std::vector<std::string>& names);
+  // Takes each of words (UTF-8) as one line of its own, from the input
+  // named kCommandLine, in place of files.
+  void OpenWords(const std::vector<std::string>& words);
   // Hands each line of every input in order to line, with the input's name
   // for messages ("standard input" for "-"); beforeWait is called before each
   // read that may wait for more input. false when an input could not be read
@@ -48,10 +51,15 @@ class StreamInputs {
     bool owned = false;
   };
   std::vector<Input> inputs_;
+  std::vector<std::string> words_;
+  bool fromWords_ = false;
 };
 
+// The input name of the command line's words: their faults are told by word.
+inline constexpr const char* kCommandLine = "the command line";
+
 // The error text of a line that is not handed on: "line 12 of calls.txt: not
-// valid UTF-8".
+// valid UTF-8" ("word 2 of the command line: ..." for a word).
 std::string LineFaultMessage(const std::string& inputName, const StreamLine& line);
 
 // What a stream run does with one line, a faulty one included (see
@@ -64,7 +72,8 @@ using StreamLineHandler =
 ExitStatus WriteLineFault(const std::string& inputName, const StreamLine& line, OutputFormat format,
                             RecordOutput& out);
 
-// The frame of a stream run in a machine format on fd: the inputs opened, the
+// The frame of a stream run in a machine format on fd: the inputs opened (the
+// query words when there are any, else --input or standard input), the
 // snapshot taken and in force, the start-up check of the data files, header
 // (unless empty), then each line to handler, the output flushed before each
 // wait. Returns the run's status: the worst of the lines', trouble when an

@@ -133,6 +133,12 @@ class StreamTest(unittest.TestCase):
         self.assertEqual([g.split("\t")[-1] for g in got[3:]],
                          ["not a number of the seven area codes", "not a telephone number"])
         self.assertEqual(r.returncode, 1)
+        # Query words with --dialed: each word one number, as a line would be.
+        words = run(["--dialed", "--format=tsv", "--no-header"] + lines, self.dir.name)
+        self.assertEqual((words.stdout, words.returncode), (r.stdout, r.returncode))
+        words = run(["--dialed", "--format=json", "5551234", b"\xff555", "1"], self.dir.name)
+        self.assertEqual([json.loads(l)["error"] for l in words.stdout.decode().splitlines()],
+                         ["", "word 2 of the command line: not valid UTF-8", "not a telephone number"])
         # Without --dialed a line of several words is several queries.
         r = run(["--format=tsv", "--no-header"], self.dir.name, b"(818) 555-1234\n")
         self.assertEqual(r.stdout.decode().splitlines()[-1].split("\t")[0], "555-1234")
