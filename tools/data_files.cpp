@@ -17,6 +17,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -260,6 +261,28 @@ std::map<long, Leftover> FindLeftovers(const std::string& dir) {
   return found;
 }
 
+// An exclusive lock of a directory, held by one writing run at a time, so
+// that two runs into it cannot mix their sets. A directory that cannot be
+// opened or locked (a file system without locks) goes unlocked.
+class DirectoryLock {
+ public:
+  explicit DirectoryLock(const std::string& dir)
+      : fd_(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ >= 0) {
+      while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+    }
+  }
+  ~DirectoryLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+ private:
+  int fd_;
+};
+
 std::string JoinNames(const std::vector<std::string>& names) {
   std::string text;
   for (size_t i = 0; i < names.size(); i++) {
@@ -286,7 +309,9 @@ std::vector<std::string> LeftoverNotes(const std::string& dir) {
   return notes;
 }
 
-bool TidyLeftovers(const std::string& dir, std::vector<std::string>& told, std::string& error) {
+namespace {
+
+bool TidyUnlocked(const std::string& dir, std::vector<std::string>& told, std::string& error) {
   for (const auto& [pid, l] : FindLeftovers(dir)) {
     const std::string run = dir + ": a run of process " + std::to_string(pid) + " was stopped ";
     if (l.setFile) {
@@ -317,23 +342,32 @@ bool TidyLeftovers(const std::string& dir, std::vector<std::string>& told, std::
   return true;
 }
 
+}  // namespace
+
+bool TidyLeftovers(const std::string& dir, std::vector<std::string>& told, std::string& error) {
+  const DirectoryLock lock(dir);
+  return TidyUnlocked(dir, told, error);
+}
+
 bool WriteFilesInto(const std::string& dir,
                     const std::vector<std::pair<std::string, std::string>>& files,
                     std::string& error, bool replace, std::vector<std::string>* told) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    error = dir + ": cannot make the directory: " + ec.message();
+    return false;
+  }
+  // Waited for before the signals are held: a Ctrl+C ends the wait.
+  const DirectoryLock lock(dir);
   std::vector<std::string> tidied;
-  if (!TidyLeftovers(dir, told != nullptr ? *told : tidied, error)) return false;
+  if (!TidyUnlocked(dir, told != nullptr ? *told : tidied, error)) return false;
   for (const auto& file : files) {
     const std::string path = dir + "/" + file.first;
     if (!replace && Exists(path)) {
       error = path + ": is there already; nothing written";
       return false;
     }
-  }
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec) {
-    error = dir + ": cannot make the directory: " + ec.message();
-    return false;
   }
   const HeldSignals held;
   const long pid = getpid();

@@ -7,10 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -758,11 +761,11 @@ TEST(DataToolSet, AFailedRenamePutsTheFilesBack) {
   set.ExpectOld("immutable dmcity.dat");
 }
 
-// Runs the tool under ptrace and sends it `signal` at the entry of its
-// `nth` system call among `calls`: a known point of the run, with no hook
-// in the tool. The wait status.
-int RunSignalledAt(const std::vector<std::string>& args, const std::vector<long>& calls, int nth,
-                   int signal) {
+// Runs the tool under ptrace, stopped at the entry of its `nth` system call
+// among `calls` (a known point of the run, with no hook in the tool) while
+// `atPoint` runs; the wait status.
+int RunStoppedAt(const std::vector<std::string>& args, const std::vector<long>& calls, int nth,
+                 const std::function<void(pid_t)>& atPoint) {
   const std::string tool = std::string(DIALMAP_BINARY_DIR) + "/dialmap-data";
   const pid_t pid = fork();
   if (pid == 0) {
@@ -794,11 +797,17 @@ int RunSignalledAt(const std::vector<std::string>& args, const std::vector<long>
         ++seen < nth) {
       continue;
     }
-    kill(pid, signal);
+    atPoint(pid);
     ptrace(PTRACE_DETACH, pid, nullptr, 0);
     waitpid(pid, &status, 0);
     return status;
   }
+}
+
+// The same, sent `signal` at that point.
+int RunSignalledAt(const std::vector<std::string>& args, const std::vector<long>& calls, int nth,
+                   int signal) {
+  return RunStoppedAt(args, calls, nth, [&](pid_t pid) { kill(pid, signal); });
 }
 
 const std::vector<long> kRenames = {SYS_rename, SYS_renameat, SYS_renameat2};
@@ -878,6 +887,31 @@ TEST(DataToolSet, TheNextRunSeesToWhatAKilledRunLeft) {
             std::string::npos)
       << r.output;
   set.ExpectSample("killed between its renames");
+}
+
+// Two runs into one directory do not mix their sets: the second waits for
+// the first, stopped between its two renames, and then puts its own set in
+// place whole.
+TEST(DataToolSet, TwoRunsIntoOneDirectoryDoNotMixTheirSets) {
+  OldSet set;
+  // The sample's pair goes to out first; the small pair comes second.
+  pid_t second = -1;
+  const int status = RunStoppedAt(Words(kBuildSample), kRenames, 2, [&](pid_t) {
+    second = fork();
+    if (second == 0) {
+      std::freopen("/dev/null", "w", stdout);
+      const std::string tool = std::string(DIALMAP_BINARY_DIR) + "/dialmap-data";
+      execl(tool.c_str(), tool.c_str(), "build", "csv", "out", nullptr);
+      _exit(127);
+    }
+    // Time for the second run to go through, were nothing to stop it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  });
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  int secondStatus = -1;
+  waitpid(second, &secondStatus, 0);
+  EXPECT_TRUE(WIFEXITED(secondStatus) && WEXITSTATUS(secondStatus) == 0);
+  set.ExpectOld("the second run's set");  // the small pair, whole
 }
 
 // An init that an earlier version left with only the sample's
