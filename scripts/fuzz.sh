@@ -33,7 +33,7 @@ max_len() {
     key_decoder) echo 512 ;;
     tokenizer) echo 4096 ;;
     line_input) echo 8192 ;;
-    reports | load_settings | map) echo 12000 ;;
+    reports | load_settings | map | dialplan) echo 12000 ;;
     batch | menu | records) echo 4096 ;;
     options) echo 256 ;;
     data_tool) echo 8192 ;;

@@ -301,7 +301,7 @@ class SampleTest(unittest.TestCase, DialPlanChecks):
 
 class FixtureTest(unittest.TestCase, DialPlanChecks):
     """A small data set: 818's 300-399 all BURBANK (LOCAL), 213-555 alone
-    a TOLL city, 310's 201-206 and 999 an LD city, and no ZONE2 city has a
+    a TOLL city (and 321-329, 452-459), 310's 201-206 and 999 an LD city, and no ZONE2 city has a
     prefix; 714-555 and 619-555 name a city past the file's end and a blank
     record, which are not assigned."""
 
@@ -317,7 +317,9 @@ class FixtureTest(unittest.TestCase, DialPlanChecks):
         prefixes = bytearray(5604)
         for p in range(300, 400):
             prefixes[p - 201] = first["LOCAL"]
-        prefixes[800 + 555 - 201] = first["TOLL"]
+        # A lone prefix, and runs whose last digits are the PBX's Z and N.
+        for p in [555] + list(range(321, 330)) + list(range(452, 460)):
+            prefixes[800 + p - 201] = first["TOLL"]
         for p in list(range(201, 207)) + [999]:
             prefixes[6 * 800 + p - 201] = first["LD"]
         # Not assigned as the listings read them: a city past the end of the
@@ -337,32 +339,36 @@ class FixtureTest(unittest.TestCase, DialPlanChecks):
 
     def test_a_hundred_a_lone_prefix_and_a_class_with_none(self):
         classes = self.check_all_formats(self.dir.name)
-        self.assertEqual(len(classes), 108)
+        self.assertEqual(len(classes), 125)
         self.assertEqual(body(self.outs["list"], "#")[1],
-                         ["LOCAL\t818\t300\t399", "TOLL\t213\t555\t555",
+                         ["LOCAL\t818\t300\t399", "TOLL\t213\t321\t329", "TOLL\t213\t452\t459",
+                          "TOLL\t213\t555\t555",
                           "LD\t310\t201\t206", "LD\t310\t999\t999"])
         regex = dict(l.split("\t") for l in body(self.outs["regex"], "#")[1])
         self.assertEqual(regex["ZONE2"], "^[0-9]^")
-        self.assertEqual(regex["TOLL"], "^1?(213555)[0-9]{4}$")
+        self.assertEqual(regex["TOLL"], "^1?(213(32[1-9]|45[2-9]|555))[0-9]{4}$")
         contexts = asterisk_contexts(body(self.outs["asterisk"], ";")[1])
         self.assertEqual([t for t, _ in contexts["LOCAL"]],
                          ["_8183XXXXXX", "_18183XXXXXX", "_3XXXXXX"])
+        self.assertEqual([t for t, _ in contexts["TOLL"]],
+                         ["_21332ZXXXX", "_121332ZXXXX", "_21345NXXXX", "_121345NXXXX",
+                          "_213555XXXX", "_1213555XXXX"])
         self.assertEqual(contexts["ZONE2"], [])
 
 
     def test_files_cut_short_read_as_the_listings_read_them(self):
         # The prefix file ends inside 602's block, the city file three bytes
         # into the record of the TOLL city: what lies past the prefix file's
-        # end is not assigned, and the TOLL city's prefix is a city of three
-        # letters, not rated, so LD.
+        # end is not assigned, and the TOLL city's prefixes are a city of
+        # three letters, not rated, so LD.
         path = os.path.join(self.dir.name, "dialmap.dat")
         with open(path, "r+b") as f:
             f.truncate(5 * 800 + 500 - 200)
         with open(os.path.join(self.dir.name, "dmcity.dat"), "r+b") as f:
             f.truncate((self.first["TOLL"] - 1) * 16 + 3)
         classes = self.check_all_formats(self.dir.name)
-        self.assertEqual(len(classes), 101)
-        self.assertEqual(classes[("213", "555")], "LD")
+        self.assertEqual(len(classes), 118)
+        self.assertEqual({classes[("213", "%d" % p)] for p in (321, 459, 555)}, {"LD"})
 
     def test_a_line_break_in_the_data_path_keeps_the_header_comments(self):
         odd = os.path.join(self.dir.name, "new\nline")
