@@ -135,8 +135,8 @@ void StreamInputs::OpenWords(const std::vector<std::string>& words) {
 }
 
 bool StreamInputs::ForEachLine(
-    const std::function<void()>& beforeWait,
-    const std::function<void(const std::string& inputName, const StreamLine& line)>& line) {
+    const std::function<bool()>& beforeWait,
+    const std::function<bool(const std::string& inputName, const StreamLine& line)>& line) {
   if (fromWords_) {
     // A word is a whole line already; it is told by the faults a line has.
     for (size_t i = 0; i < words_.size(); i++) {
@@ -148,14 +148,18 @@ bool StreamInputs::ForEachLine(
                 : !IsUtf8(w)                                ? LineFault::kNotUtf8
                                                             : LineFault::kNone;
       if (l.fault == LineFault::kNone) l.text = w;
-      line(kCommandLine, l);
+      if (!line(kCommandLine, l)) break;
     }
     return true;
   }
   for (const Input& in : inputs_) {
     int readError = 0;
+    bool stopped = false;
     LineReader reader([&](char* buffer, size_t size) -> ptrdiff_t {
-      beforeWait();
+      if (!beforeWait()) {
+        stopped = true;
+        return 0;
+      }
       while (true) {
         const ssize_t n = read(in.fd, buffer, size);
         if (n >= 0) return n;
@@ -166,7 +170,10 @@ bool StreamInputs::ForEachLine(
       }
     });
     StreamLine l;
-    while (reader.Next(l)) line(in.name, l);
+    while (reader.Next(l)) {
+      if (!line(in.name, l)) return true;
+    }
+    if (stopped) return true;
     if (reader.failed()) {
       std::fprintf(stderr, "dialmap: %s: %s\n", in.name.c_str(), std::strerror(readError));
       return false;
@@ -207,10 +214,11 @@ ExitStatus RunStreamRecords(const Options& options, const std::string& header,
   RecordOutput out(fd);
   if (!header.empty()) out.Add(header);
   ExitStatus status = ExitStatus::kOk;
-  const bool read = inputs.ForEachLine([&] { out.Flush(); },
+  const bool read = inputs.ForEachLine([&] { return out.Flush(); },
                                        [&](const std::string& name, const StreamLine& line) {
-                                         if (out.failed()) return;
                                          status = Worse(status, handler(name, line, out));
+                                         // A closed output ends the run: nothing more is read.
+                                         return !out.failed();
                                        });
   out.Flush();
   if (!read || out.broken()) return ExitStatus::kTrouble;

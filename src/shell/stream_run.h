@@ -38,11 +38,12 @@ class StreamInputs {
   // named kCommandLine, in place of files.
   void OpenWords(const std::vector<std::string>& words);
   // Hands each line of every input in order to line, with the input's name
-  // for messages ("standard input" for "-"); beforeWait is called before each
-  // read that may wait for more input. false when an input could not be read
-  // (told on standard error); the inputs after it are not read.
-  bool ForEachLine(const std::function<void()>& beforeWait,
-                   const std::function<void(const std::string& inputName, const StreamLine& line)>& line);
+  // for messages ("standard input" for "-"), until line returns false;
+  // beforeWait is called before each read that may wait for more input, and
+  // ends the reading when it returns false. false when an input could not be
+  // read (told on standard error); the inputs after it are not read.
+  bool ForEachLine(const std::function<bool()>& beforeWait,
+                   const std::function<bool(const std::string& inputName, const StreamLine& line)>& line);
 
  private:
   struct Input {

@@ -161,6 +161,23 @@ class StreamTest(unittest.TestCase):
                     p.kill()
                     p.wait()
 
+    def test_a_closed_output_ends_the_run_though_the_input_stays_open(self):
+        p = start(["--format=tsv", "--dialed"], self.dir.name)
+        try:
+            p.stdin.write(b"8185551234\n")
+            p.stdin.flush()
+            self.assertIn(b"BURBANK", read_within(p, b"BURBANK"))
+            p.stdout.close()  # as | head -2 does
+            p.stdin.write(b"8185551234\n")
+            p.stdin.flush()
+            # The next answer finds the output gone: the run ends with the
+            # status so far, quietly, while its input is still open.
+            self.assertEqual(p.wait(timeout=20), 0)
+            self.assertEqual(p.stderr.read(), b"")
+        finally:
+            p.kill()
+            p.wait()
+
     def test_a_file_changed_during_the_run_does_not_change_its_answers(self):
         p = start(["--format=tsv", "--no-header"], self.dir.name)
         try:
