@@ -22,10 +22,9 @@ Patterns MergeAt(Patterns patterns, int k) {
   const auto others = [a, b](const PrefixPattern& p) {
     return (static_cast<uint32_t>(p.digits[a]) << 10) | p.digits[b];
   };
-  std::stable_sort(patterns.begin(), patterns.end(),
-                   [&](const PrefixPattern& x, const PrefixPattern& y) {
-                     return others(x) < others(y);
-                   });
+  std::stable_sort(
+      patterns.begin(), patterns.end(),
+      [&](const PrefixPattern& x, const PrefixPattern& y) { return others(x) < others(y); });
   Patterns merged;
   for (const PrefixPattern& p : patterns) {
     if (!merged.empty() && others(merged.back()) == others(p)) {

@@ -23,8 +23,8 @@ inline constexpr int kPlanPrefixes = kPlanLastPrefix - kPlanFirstPrefix + 1;
 using PrefixClasses = std::array<std::array<CallClass, kPlanPrefixes>, kPlanAreas>;
 
 // The classes of a plan, in the order it lists them.
-inline constexpr CallClass kPlanClasses[] = {CallClass::kLocal, CallClass::kZone2,
-                                             CallClass::kToll, CallClass::kLongDistance};
+inline constexpr CallClass kPlanClasses[] = {CallClass::kLocal, CallClass::kZone2, CallClass::kToll,
+                                             CallClass::kLongDistance};
 
 // A set of the digits 0-9: bit d stands for digit d.
 using DigitSet = uint16_t;

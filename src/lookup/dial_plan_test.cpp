@@ -38,7 +38,8 @@ size_t TriePatterns(const PrefixSet& set) {
       count++;
       continue;
     }
-    for (int t = 0; t < 10; t++) count += (set & Range(h * 100 + t * 10, h * 100 + t * 10 + 9)).any();
+    for (int t = 0; t < 10; t++)
+      count += (set & Range(h * 100 + t * 10, h * 100 + t * 10 + 9)).any();
   }
   return count;
 }
@@ -52,12 +53,15 @@ TEST(CompressPrefixesTest, FindsTheShapes) {
       {"nothing", {}, {}},
       {"a lone prefix", Range(555, 555), {P("5", "5", "5")}},
       {"a whole hundred", Range(300, 399), {P("3", kAll, kAll)}},
-      {"a whole hundred but 200", Range(201, 299), {P("2", "0", "123456789"), P("2", "123456789", kAll)}},
+      {"a whole hundred but 200",
+       Range(201, 299),
+       {P("2", "0", "123456789"), P("2", "123456789", kAll)}},
       {"a ten", Range(510, 519), {P("5", "1", kAll)}},
       {"a range in a ten", Range(512, 517), {P("5", "1", "234567")}},
       {"a run across tens", Range(517, 523), {P("5", "1", "789"), P("5", "2", "0123")}},
       {"the same ten in two hundreds", Range(310, 319, Range(410, 419)), {P("34", "1", kAll)}},
-      {"two hundreds and a ten", Range(600, 799, Range(850, 859)),
+      {"two hundreds and a ten",
+       Range(600, 799, Range(850, 859)),
        {P("67", kAll, kAll), P("8", "5", kAll)}},
       {"every prefix", Range(0, 999), {P(kAll, kAll, kAll)}},
   };

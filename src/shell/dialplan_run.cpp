@@ -78,7 +78,8 @@ bool TakePlanData(PlanData& data, std::string& failure) {
 bool AddPrefixes(const ReadFiles& files, int area, int city, PrefixClasses& classes) {
   bool any = false;
   for (int p = kPlanFirstPrefix; p <= kPlanLastPrefix; p++) {
-    const PrefixCity c = ReadPrefixCity(files.prefix(), files.city(), area, p, CitySeek::kByPosition);
+    const PrefixCity c =
+        ReadPrefixCity(files.prefix(), files.city(), area, p, CitySeek::kByPosition);
     if (city != 0 && c.cityNumber != city) continue;
     const CallClass callClass = c.assigned() ? CallClassOf(c.field) : CallClass::kNone;
     classes[area - 1][p - kPlanFirstPrefix] = callClass;
@@ -134,8 +135,8 @@ std::string Header(DialPlanFormat format, const std::string& commandTail, const 
                           ? "the seven area codes"
                           : Cp437ToUtf8(commandTail);
   std::string text = mark + "dialmap --dialplan " + names[static_cast<int>(format)] +
-                     ": the call classes from " + Cp437ToUtf8(std::string(homeExchange)) + " of " + words +
-                     "\n";
+                     ": the call classes from " + Cp437ToUtf8(std::string(homeExchange)) + " of " +
+                     words + "\n";
   text += mark + std::string(kPrefixFileName) + ": " + data.prefixFile + "\n";
   text += mark + std::string(kCityFileName) + ": " + data.cityFile + "\n";
   if (format == DialPlanFormat::kRegex) {
@@ -196,8 +197,8 @@ int RunDialPlan(DialPlanFormat format, const std::string& commandTail, int fd) {
   const int homeArea = home.empty() ? 0 : AreaCodeIndex(TextToInt(home));
 
   const std::vector<ClassPlan> plan = MakeDialPlan(classes);
-  const std::string text = Header(format, commandTail, data, plan) +
-                           DialPlanBody(format, plan, homeArea);
+  const std::string text =
+      Header(format, commandTail, data, plan) + DialPlanBody(format, plan, homeArea);
   if (WriteFully(fd, text) == WriteOutcome::kFailed) return ExitCode(ExitStatus::kTrouble);
   return ExitCode(status);
 }

@@ -75,8 +75,9 @@ std::string ListText(const std::vector<ClassPlan>& plan) {
   for (const ClassPlan& cls : plan) {
     for (const AreaPlan& area : cls.areas) {
       for (const PrefixRun& run : area.runs) {
-        text += PlanClassName(cls.callClass) + "\t" + AreaCodeText(static_cast<int16_t>(area.areaIndex)) +
-                "\t" + std::to_string(run.from) + "\t" + std::to_string(run.to) + "\n";
+        text += PlanClassName(cls.callClass) + "\t" +
+                AreaCodeText(static_cast<int16_t>(area.areaIndex)) + "\t" +
+                std::to_string(run.from) + "\t" + std::to_string(run.to) + "\n";
       }
     }
   }
@@ -85,7 +86,9 @@ std::string ListText(const std::vector<ClassPlan>& plan) {
 
 std::string RegexText(const std::vector<ClassPlan>& plan) {
   std::string text;
-  for (const ClassPlan& cls : plan) text += PlanClassName(cls.callClass) + "\t" + ClassRegex(cls) + "\n";
+  for (const ClassPlan& cls : plan) {
+    text += PlanClassName(cls.callClass) + "\t" + ClassRegex(cls) + "\n";
+  }
   return text;
 }
 

@@ -72,6 +72,7 @@ TEST(DialPlanTextTest, AsteriskWithTheHomeAreaCodeInSevenDigits) {
   const std::string local = ",1,Set(DIALMAP_CLASS=LOCAL)\nsame => n,Return()\n";
   const std::string zone2 = ",1,Set(DIALMAP_CLASS=ZONE2)\nsame => n,Return()\n";
   const std::string ld = ",1,Set(DIALMAP_CLASS=LD)\nsame => n,Return()\n";
+  // clang-format off
   EXPECT_EQ(DialPlanBody(DialPlanFormat::kAsterisk, SmallPlan(), 1),
             "[dialmap-local]\n"
             "exten => _8183XXXXXX" + local + "exten => _18183XXXXXX" + local +
@@ -85,6 +86,7 @@ TEST(DialPlanTextTest, AsteriskWithTheHomeAreaCodeInSevenDigits) {
             "; no number has this class\n"
             "\n[dialmap-ld]\n"
             "exten => _714999XXXX" + ld + "exten => _1714999XXXX" + ld);
+  // clang-format on
 }
 
 }  // namespace

@@ -138,10 +138,12 @@ class Reading {
     for (size_t i = 0; i < body.size(); i++) {
       const std::string& line = body[i];
       if (format == 0) {
-        const size_t t1 = line.find('\t'), t2 = line.find('\t', t1 + 1), t3 = line.find('\t', t2 + 1);
+        const size_t t1 = line.find('\t'), t2 = line.find('\t', t1 + 1),
+                     t3 = line.find('\t', t2 + 1);
         Check(t3 != std::string::npos);
         const std::string name = line.substr(0, t1), area = line.substr(t1 + 1, t2 - t1 - 1);
-        const int from = std::stoi(line.substr(t2 + 1, t3 - t2 - 1)), to = std::stoi(line.substr(t3 + 1));
+        const int from = std::stoi(line.substr(t2 + 1, t3 - t2 - 1)),
+                  to = std::stoi(line.substr(t3 + 1));
         Check(201 <= from && from <= to && to <= 999);
         for (int p = from; p <= to; p++) {
           Check(list_.emplace(area + std::to_string(p), name).second);
@@ -160,10 +162,12 @@ class Reading {
         const std::string head = "exten => ";
         Check(line.compare(0, head.size(), head) == 0);
         const size_t comma = line.find(',');
-        Check(comma != std::string::npos && i + 1 < body.size() && body[i + 1] == "same => n,Return()");
+        Check(comma != std::string::npos && i + 1 < body.size() &&
+              body[i + 1] == "same => n,Return()");
         const std::string set = ",1,Set(DIALMAP_CLASS=";
         Check(line.compare(comma, set.size(), set) == 0 && line.back() == ')');
-        const std::string name = line.substr(comma + set.size(), line.size() - comma - set.size() - 1);
+        const std::string name =
+            line.substr(comma + set.size(), line.size() - comma - set.size() - 1);
         std::string lower = name;
         for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
         Check(context == "[dialmap-" + lower + "]");
