@@ -311,24 +311,47 @@ std::vector<std::string> LeftoverNotes(const std::string& dir) {
 
 namespace {
 
-bool TidyUnlocked(const std::string& dir, std::vector<std::string>& told, std::string& error) {
+void TidyUnlocked(const std::string& dir, std::vector<std::string>& told) {
   for (const auto& [pid, l] : FindLeftovers(dir)) {
     const std::string run = dir + ": a run of process " + std::to_string(pid) + " was stopped ";
     if (l.setFile) {
       // Every new file was written in full: the run is finished as it would have.
+      std::string failed;
       for (const std::string& name : l.temporaries) {
         if (rename(Temporary(dir, name, pid).c_str(), (dir + "/" + name).c_str()) != 0) {
-          error = run + "while putting its files in place, and " + dir + "/" + name +
-                  " cannot be put in place: " + std::strerror(errno);
-          return false;
+          failed = dir + "/" + name + " cannot be put in place (" + std::strerror(errno) + ")";
+          break;
         }
       }
+      if (!failed.empty()) {
+        // Then the old set comes back: each file of the set (its mark names
+        // them) that went in place makes way for the old one, or goes.
+        std::string names;
+        std::string unread;
+        ReadWholeFile(SetFile(dir, pid), 4096, names, unread);
+        for (size_t start = 0; start < names.size();) {
+          size_t end = names.find('\n', start);
+          if (end == std::string::npos) end = names.size();
+          const std::string name = names.substr(start, end - start);
+          start = end + 1;
+          if (!IsSetName(name) || Exists(Temporary(dir, name, pid))) continue;
+          if (std::find(l.oldLinks.begin(), l.oldLinks.end(), name) != l.oldLinks.end()) {
+            rename(OldLink(dir, name, pid).c_str(), (dir + "/" + name).c_str());
+          } else {
+            unlink((dir + "/" + name).c_str());
+          }
+        }
+        for (const std::string& name : l.temporaries) unlink(Temporary(dir, name, pid).c_str());
+        told.push_back(run + "while putting its files in place; " + failed +
+                       ", so the files there before are put back");
+      } else {
+        told.push_back(run + "while putting its files in place; " +
+                       (l.temporaries.empty() ? std::string("they are all in place")
+                                              : JoinNames(l.temporaries) +
+                                                    (l.temporaries.size() == 1 ? " is" : " are") +
+                                                    " put in place now"));
+      }
       SyncDirectory(dir);
-      told.push_back(run + "while putting its files in place; " +
-                     (l.temporaries.empty() ? std::string("they are all in place")
-                                            : JoinNames(l.temporaries) +
-                                                  (l.temporaries.size() == 1 ? " is" : " are") +
-                                                  " put in place now"));
     } else {
       for (const std::string& name : l.temporaries) unlink(Temporary(dir, name, pid).c_str());
       if (!l.temporaries.empty()) {
@@ -339,14 +362,15 @@ bool TidyUnlocked(const std::string& dir, std::vector<std::string>& told, std::s
     for (const std::string& name : l.oldLinks) unlink(OldLink(dir, name, pid).c_str());
     if (l.setFile) unlink(SetFile(dir, pid).c_str());
   }
-  return true;
 }
 
 }  // namespace
 
-bool TidyLeftovers(const std::string& dir, std::vector<std::string>& told, std::string& error) {
+std::vector<std::string> TidyLeftovers(const std::string& dir) {
   const DirectoryLock lock(dir);
-  return TidyUnlocked(dir, told, error);
+  std::vector<std::string> told;
+  TidyUnlocked(dir, told);
+  return told;
 }
 
 bool WriteFilesInto(const std::string& dir,
@@ -361,7 +385,7 @@ bool WriteFilesInto(const std::string& dir,
   // Waited for before the signals are held: a Ctrl+C ends the wait.
   const DirectoryLock lock(dir);
   std::vector<std::string> tidied;
-  if (!TidyUnlocked(dir, told != nullptr ? *told : tidied, error)) return false;
+  TidyUnlocked(dir, told != nullptr ? *told : tidied);
   for (const auto& file : files) {
     const std::string path = dir + "/" + file.first;
     if (!replace && Exists(path)) {
@@ -408,8 +432,11 @@ bool WriteFilesInto(const std::string& dir,
                   "); nothing written");
     }
   }
+  // The mark names the set's files, for a later run that has to put the old ones back.
+  std::string names;
+  for (const auto& file : files) names += file.first + "\n";
   int err = 0;
-  if (!WriteNewFile(SetFile(dir, pid), "", err)) {
+  if (!WriteNewFile(SetFile(dir, pid), names, err)) {
     return fail(SetFile(dir, pid) + ": cannot write it: " + std::strerror(err));
   }
   SyncDirectory(dir);

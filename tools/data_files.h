@@ -48,10 +48,10 @@ bool WriteFilesInto(const std::string& dir,
                     std::vector<std::string>* told = nullptr);
 
 // Finishes or removes what runs that are gone (killed) left in dir: a run
-// that had written every new file has them put in place; of one that had
-// not, the new files are removed and the old set stays. One line each in
-// told; false with a message when a file cannot be put in place.
-bool TidyLeftovers(const std::string& dir, std::vector<std::string>& told, std::string& error);
+// that had written every new file has the rest of them put in place (or,
+// when one cannot be, the old set put back); of one that had not, the new
+// files are removed and the old set stays. One line each is returned.
+std::vector<std::string> TidyLeftovers(const std::string& dir);
 // The same leftovers, told and left alone (for a run that only reads dir).
 std::vector<std::string> LeftoverNotes(const std::string& dir);
 

@@ -75,19 +75,11 @@ int PrintNotes(const std::vector<std::string>& notes) {
   return text.empty() ? 0 : Print(text);
 }
 
-// Sees to what stopped runs left in dir, each told in a note; false, told,
-// when that fails.
-bool Tidy(const std::string& dir) {
-  std::vector<std::string> told;
-  std::string error;
-  const bool tidied = dm::tool::TidyLeftovers(dir, told, error);
-  PrintNotes(told);
-  if (!tidied) std::fprintf(stderr, "dialmap-data: %s\n", error.c_str());
-  return tidied;
-}
+// Sees to what stopped runs left in dir, each told in a note.
+void Tidy(const std::string& dir) { PrintNotes(dm::tool::TidyLeftovers(dir)); }
 
 int Build(const std::string& csvDir, const std::string& outDir) {
-  if (!Tidy(outDir)) return 1;
+  Tidy(outDir);
   DataImages images;
   std::vector<std::string> errors;
   std::vector<std::string> notes;
@@ -109,7 +101,7 @@ int Build(const std::string& csvDir, const std::string& outDir) {
 }
 
 int Dump(const std::string& dataDir, const std::string& csvDir, bool force) {
-  if (!Tidy(csvDir)) return 1;
+  Tidy(csvDir);
   DataImages images;
   std::string error;
   if (!dm::tool::ReadDataFiles(dataDir, images, error)) {
@@ -166,7 +158,7 @@ int Init(std::string dir) {
     return Print(dir + " holds the installed sample data itself, where dialmap finds it; nothing " +
                  "to copy\n");
   }
-  if (!Tidy(dir)) return 1;
+  Tidy(dir);
   DataImages images;
   std::string error;
   if (!dm::tool::ReadDataFiles(installed, images, error)) {

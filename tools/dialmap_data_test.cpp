@@ -889,6 +889,26 @@ TEST(DataToolSet, TheNextRunSeesToWhatAKilledRunLeft) {
   set.ExpectSample("killed between its renames");
 }
 
+// A killed run whose set cannot be finished (a directory came in the place
+// of its second file) has the old first file put back by the next run.
+TEST(DataToolSet, AKilledRunThatCannotBeFinishedHasTheOldSetPutBack) {
+  OldSet set;
+  const int status = RunSignalledAt(Words(kBuildSample), kRenames, 2, SIGKILL);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  std::filesystem::remove(set.dir.path() + "/out/dmcity.dat");
+  std::filesystem::create_directories(set.dir.path() + "/out/dmcity.dat/inside");
+  set.dir.Write("csv/settings.csv", "");
+  Result r = RunTool("build csv out");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.output.find("was stopped while putting its files in place; out/dmcity.dat cannot be "
+                          "put in place (Is a directory), so the files there before are put "
+                          "back\n"),
+            std::string::npos)
+      << r.output;
+  EXPECT_TRUE(set.dir.Read("out/dialmap.dat") == set.prefixes);
+  EXPECT_EQ(Entries(set.dir.path() + "/out"), kDataPair);
+}
+
 // Two runs into one directory do not mix their sets: the second waits for
 // the first, stopped between its two renames, and then puts its own set in
 // place whole.
