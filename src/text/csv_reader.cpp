@@ -28,6 +28,48 @@ constexpr std::array<uint8_t, 256> MakeByteClasses() {
 }
 constexpr std::array<uint8_t, 256> kByteClass = MakeByteClasses();
 
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kHighs = 0x8080808080808080ull;
+constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7Full;
+
+// The high bit of each byte of w that equals c, exactly (no borrow between
+// bytes), for w of ASCII bytes.
+inline uint64_t BytesEqual(uint64_t w, char c) {
+  const uint64_t x = w ^ (static_cast<uint8_t>(c) * kOnes);
+  return ~(((x & kLows) + kLows) | x | kLows);
+}
+
+// Splits text at its commas into fields when it holds no quote, no control
+// character and no byte past ASCII, as a row of a call log nearly always
+// does; false (fields unknown) otherwise. Eight bytes at a time.
+bool SplitPlainAscii(const char* text, size_t size, std::vector<std::string_view>& fields) {
+  fields.clear();
+  size_t start = 0, i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, text + i, 8);
+    if ((w & kHighs) != 0) return false;
+    // No carry between bytes: each is at most 0x7F, plus 0x60 stays below 0x100.
+    const uint64_t control = ~(w + 0x60 * kOnes) & kHighs;  // a byte below 0x20
+    if ((control | BytesEqual(w, '"')) != 0) return false;
+    for (uint64_t commas = BytesEqual(w, ','); commas != 0; commas &= commas - 1) {
+      const size_t at = i + static_cast<size_t>(__builtin_ctzll(commas)) / 8;
+      fields.emplace_back(text + start, at - start);
+      start = at + 1;
+    }
+  }
+  for (; i < size; i++) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c >= 0x80 || c == '"') return false;
+    if (c == ',') {
+      fields.emplace_back(text + start, i - start);
+      start = i + 1;
+    }
+  }
+  fields.emplace_back(text + start, size - start);
+  return true;
+}
+
 }  // namespace
 
 CsvReader::CsvReader(Source source) : source_(std::move(source)), buffer_(kBufferSize) {
@@ -71,6 +113,22 @@ CsvReader::Scan CsvReader::ScanRow(CsvRow& row) {
     }
   }
   if (begin_ == end_) return eof_ ? Scan::kEnd : Scan::kMore;
+
+  // A whole plain row is split at its commas eight bytes at a time; the
+  // byte loop below reads the same fields from it, byte by byte.
+  if (const void* lf = std::memchr(b + begin_, '\n', end_ - begin_)) {
+    const size_t stop = static_cast<size_t>(static_cast<const char*>(lf) - b);
+    size_t textEnd = stop;
+    if (b[textEnd - 1] == '\r') textEnd--;  // the row is not empty: stop > begin_
+    if (stop + 1 - begin_ <= kCsvMaxRow && SplitPlainAscii(b + begin_, textEnd - begin_, row.fields)) {
+      row.text = std::string_view(b + begin_, textEnd - begin_);
+      row.line = line_++;
+      row.plain = true;
+      row.fault = CsvFault::kNone;
+      begin_ = stop + 1;
+      return Scan::kRow;
+    }
+  }
 
   row.fields.clear();
   unquoted_.clear();
