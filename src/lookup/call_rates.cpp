@@ -42,11 +42,13 @@ struct Amount {
 bool ParseAmount(std::string_view text, Amount& amount) {
   const size_t point = text.find('.');
   const std::string_view whole = text.substr(0, point);
-  const std::string_view fraction = point == text.npos ? std::string_view() : text.substr(point + 1);
+  const std::string_view fraction =
+      point == text.npos ? std::string_view() : text.substr(point + 1);
   if (whole.empty() && fraction.empty()) return false;
   int64_t w = 0, f = 0;
   if (!whole.empty() && !ParseWhole(whole, kMaxDecimals, w)) return false;
-  if (point != text.npos && !fraction.empty() && !ParseWhole(fraction, kMaxDecimals, f)) return false;
+  if (point != text.npos && !fraction.empty() && !ParseWhole(fraction, kMaxDecimals, f))
+    return false;
   if (point != text.npos && fraction.empty() && whole.empty()) return false;
   amount.decimals = static_cast<int>(fraction.size());
   int64_t scale = 1;
@@ -62,12 +64,14 @@ int64_t Scaled(const Amount& amount, int decimals) {
 }
 
 bool ClassOfName(std::string_view name, CallClass& callClass) {
-  for (CallClass c : {CallClass::kLocal, CallClass::kZone2, CallClass::kToll, CallClass::kLongDistance}) {
+  for (CallClass c :
+       {CallClass::kLocal, CallClass::kZone2, CallClass::kToll, CallClass::kLongDistance}) {
     const std::string known = CallClassName(c);
     if (name.size() != known.size()) continue;
     bool same = true;
     for (size_t i = 0; i < name.size(); i++) {
-      const char upper = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 32) : name[i];
+      const char upper =
+          name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 32) : name[i];
       same = same && upper == known[i];
     }
     if (same) {
@@ -124,7 +128,8 @@ bool ParseRates(std::string_view text, RateTable& table, std::string& error) {
     if (!ClassOfName(field(0), r.callClass)) {
       return fail("unknown class '" + std::string(field(0)) + "' (LOCAL, ZONE2, TOLL or LD)");
     }
-    if (table.of(r.callClass).present) return fail("class " + CallClassName(r.callClass) + " given twice");
+    if (table.of(r.callClass).present)
+      return fail("class " + CallClassName(r.callClass) + " given twice");
     table.classes[static_cast<size_t>(r.callClass)].present = true;
     if (!ParseAmount(field(1), r.perMinute)) return fail("per_minute is not an amount");
     if (!ParseAmount(field(4), r.connect)) return fail("connect is not an amount");

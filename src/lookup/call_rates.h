@@ -16,11 +16,11 @@
 namespace dm {
 
 struct ClassRate {
-  bool present = false;     // the rates file has a row for the class
-  int64_t perMinute = 0;    // money units a minute
-  int64_t incrementS = 1;   // billed in steps of this many seconds (1 or more)
-  int64_t minimumS = 0;     // a call is billed at least this long
-  int64_t connect = 0;      // money units a call
+  bool present = false;    // the rates file has a row for the class
+  int64_t perMinute = 0;   // money units a minute
+  int64_t incrementS = 1;  // billed in steps of this many seconds (1 or more)
+  int64_t minimumS = 0;    // a call is billed at least this long
+  int64_t connect = 0;     // money units a call
 };
 
 struct RateTable {

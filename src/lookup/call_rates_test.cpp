@@ -25,9 +25,9 @@ TEST(CallRates, CostOfDurationsAgainstIncrementsMinimumsAndConnects) {
       {"TOLL,0.12,60,0,0", "61", "0.24"},
       {"TOLL,0.12,60,0,0", "0", "0.00"},
       // a 30 s minimum, then 6 s steps: the minimum comes first
-      {"LD,0.25,6,30,0.10", "0", "0.23"},    // 30 s: 0.125 -> 0.13, + 0.10
+      {"LD,0.25,6,30,0.10", "0", "0.23"},  // 30 s: 0.125 -> 0.13, + 0.10
       {"LD,0.25,6,30,0.10", "29", "0.23"},
-      {"LD,0.25,6,30,0.10", "31", "0.25"},   // 36 s: 0.15
+      {"LD,0.25,6,30,0.10", "31", "0.25"},  // 36 s: 0.15
       {"LD,0.25,6,30,0.10", "1:00:00", "15.10"},
       // a minimum that is no multiple of the increment is rounded up to one
       {"ZONE2,0.60,60,45,0", "10", "0.60"},
@@ -36,7 +36,7 @@ TEST(CallRates, CostOfDurationsAgainstIncrementsMinimumsAndConnects) {
       {"LOCAL,2,60,0,1", "61", "5"},
       // rounded to the nearest unit, a half up: 0.07 x 5 s / 60 = 0.00583
       {"LOCAL,0.07,1,0,0", "5", "0.01"},
-      {"LOCAL,0.06,1,0,0", "5", "0.01"},     // exactly 0.005
+      {"LOCAL,0.06,1,0,0", "5", "0.01"},  // exactly 0.005
       {"LOCAL,0.06,1,0,0", "4", "0.00"},
       // the largest figures stay exact
       {"LD,999999.999999,1,0,999999.999999", "999:59:59", "60000983333.273332"},
@@ -44,12 +44,14 @@ TEST(CallRates, CostOfDurationsAgainstIncrementsMinimumsAndConnects) {
   for (const Case& c : cases) {
     RateTable table;
     std::string error;
-    const std::string text = std::string("class,per_minute,increment_s,minimum_s,connect\n") + c.rates;
+    const std::string text =
+        std::string("class,per_minute,increment_s,minimum_s,connect\n") + c.rates;
     ASSERT_TRUE(ParseRates(text, table, error)) << c.rates << ": " << error;
     int64_t seconds = -1;
     ASSERT_TRUE(ParseDuration(c.duration, seconds)) << c.duration;
     CallClass callClass = CallClass::kNone;
-    for (CallClass k : {CallClass::kLocal, CallClass::kZone2, CallClass::kToll, CallClass::kLongDistance}) {
+    for (CallClass k :
+         {CallClass::kLocal, CallClass::kZone2, CallClass::kToll, CallClass::kLongDistance}) {
       if (table.of(k).present) callClass = k;
     }
     EXPECT_EQ(MoneyText(CostUnits(table.of(callClass), seconds), table.decimals), c.cost)
@@ -60,8 +62,8 @@ TEST(CallRates, CostOfDurationsAgainstIncrementsMinimumsAndConnects) {
 TEST(CallRates, AMissingClassIsNotPresentAndCostsNothing) {
   RateTable table;
   std::string error;
-  ASSERT_TRUE(ParseRates("connect,class,per_minute,minimum_s,increment_s\r\n0.05,local,0.10,0,60\r\n",
-                         table, error))
+  ASSERT_TRUE(ParseRates(
+      "connect,class,per_minute,minimum_s,increment_s\r\n0.05,local,0.10,0,60\r\n", table, error))
       << error;
   EXPECT_TRUE(table.of(CallClass::kLocal).present);
   EXPECT_EQ(table.of(CallClass::kLocal).connect, 5);  // the columns found by name
@@ -75,16 +77,20 @@ TEST(CallRates, FaultsOfARatesFileNameTheirLine) {
   const std::pair<std::string, std::string> cases[] = {
       {"", "no header row (class,per_minute,increment_s,minimum_s,connect)"},
       {"class,per_minute,increment_s,connect\n", "line 1: no column 'minimum_s'"},
-      {head + "LOCAL,0.1,1,0,0\nCITY,0.1,1,0,0\n", "line 3: unknown class 'CITY' (LOCAL, ZONE2, TOLL or LD)"},
+      {head + "LOCAL,0.1,1,0,0\nCITY,0.1,1,0,0\n",
+       "line 3: unknown class 'CITY' (LOCAL, ZONE2, TOLL or LD)"},
       {head + "TOLL,0.1,1,0,0\ntoll,0.2,1,0,0\n", "line 3: class TOLL given twice"},
       {head + "LOCAL,-1,1,0,0\n", "line 2: per_minute is not an amount"},
       {head + "LOCAL,1.2.3,1,0,0\n", "line 2: per_minute is not an amount"},
       {head + "LOCAL,0.0000001,1,0,0\n", "line 2: per_minute is not an amount"},
       {head + "LOCAL,1000000,1,0,0\n", "line 2: per_minute is not an amount"},
       {head + "LOCAL,1,1,0,.\n", "line 2: connect is not an amount"},
-      {head + "LOCAL,1,0,0,0\n", "line 2: increment_s is not a whole number of seconds from 1 to 86400"},
-      {head + "LOCAL,1,86401,0,0\n", "line 2: increment_s is not a whole number of seconds from 1 to 86400"},
-      {head + "LOCAL,1,1,1.5,0\n", "line 2: minimum_s is not a whole number of seconds up to 86400"},
+      {head + "LOCAL,1,0,0,0\n",
+       "line 2: increment_s is not a whole number of seconds from 1 to 86400"},
+      {head + "LOCAL,1,86401,0,0\n",
+       "line 2: increment_s is not a whole number of seconds from 1 to 86400"},
+      {head + "LOCAL,1,1,1.5,0\n",
+       "line 2: minimum_s is not a whole number of seconds up to 86400"},
       {head + "LOCAL,1,1\n", "line 2: connect is not an amount"},
   };
   for (const auto& [text, reason] : cases) {
@@ -96,9 +102,13 @@ TEST(CallRates, FaultsOfARatesFileNameTheirLine) {
 }
 
 TEST(CallRates, Durations) {
-  const std::pair<const char*, int64_t> good[] = {
-      {"0", 0}, {" 75 ", 75}, {"0:00:00", 0}, {"0:01:15", 75}, {"12:00:01", 43201},
-      {"999:59:59", kMaxDurationS}, {"3599999", kMaxDurationS}};
+  const std::pair<const char*, int64_t> good[] = {{"0", 0},
+                                                  {" 75 ", 75},
+                                                  {"0:00:00", 0},
+                                                  {"0:01:15", 75},
+                                                  {"12:00:01", 43201},
+                                                  {"999:59:59", kMaxDurationS},
+                                                  {"3599999", kMaxDurationS}};
   for (const auto& [text, expected] : good) {
     int64_t seconds = -1;
     EXPECT_TRUE(ParseDuration(text, seconds)) << text;

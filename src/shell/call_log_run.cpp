@@ -86,7 +86,8 @@ bool SummaryInColour(const CallLogRequest& request) {
   }
   std::setlocale(LC_CTYPE, "");
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  return ChooseMapForm(false, true, std::getenv("NO_COLOR"), std::getenv("TERM"), utf8) == MapForm::kColour;
+  return ChooseMapForm(false, true, std::getenv("NO_COLOR"), std::getenv("TERM"), utf8) ==
+         MapForm::kColour;
 }
 
 }  // namespace
@@ -106,8 +107,10 @@ CallLogRequest CallLogRequestOf(const Options& options) {
 
 std::string CallLogUsageError(const CallLogRequest& request) {
   if (request.column.empty()) return "--column needs a column name or number";
-  if (request.rates && !request.duration) return "--rates needs --duration, the column of the calls' lengths";
-  if (request.duration && request.duration->empty()) return "--duration needs a column name or number";
+  if (request.rates && !request.duration)
+    return "--rates needs --duration, the column of the calls' lengths";
+  if (request.duration && request.duration->empty())
+    return "--duration needs a column name or number";
   if (request.inputs.empty() && isatty(STDIN_FILENO) != 0) {
     return "--column reads a call log: give it with --input FILE or on standard input";
   }
@@ -183,15 +186,17 @@ int CallLogRun(const CallLogRequest& request) {
   std::string readFailure;
   std::vector<CsvInput> inputs;
   for (const OpenInput& in : opened) {
-    inputs.push_back({in.name, [&readFailure, fd = in.fd, name = in.name](char* into, size_t room) -> long {
-                        for (;;) {
-                          const ssize_t n = read(fd, into, room);
-                          if (n >= 0) return static_cast<long>(n);
-                          if (errno == EINTR) continue;
-                          if (readFailure.empty()) readFailure = "cannot read " + name + ": " + std::strerror(errno);
-                          return -1;
-                        }
-                      }});
+    inputs.push_back(
+        {in.name, [&readFailure, fd = in.fd, name = in.name](char* into, size_t room) -> long {
+           for (;;) {
+             const ssize_t n = read(fd, into, room);
+             if (n >= 0) return static_cast<long>(n);
+             if (errno == EINTR) continue;
+             if (readFailure.empty())
+               readFailure = "cannot read " + name + ": " + std::strerror(errno);
+             return -1;
+           }
+         }});
   }
   ProgressLine line(STDERR_FILENO);
   const ColumnProgress progress = [&](size_t n, uint64_t bytes, int64_t rows) {
@@ -206,7 +211,8 @@ int CallLogRun(const CallLogRequest& request) {
     line.Clear();
     Tell(text);
   };
-  ExitStatus status = RunColumns(inputs, setup, AnswerOfNumber, STDOUT_FILENO, usageError, note, progress);
+  ExitStatus status =
+      RunColumns(inputs, setup, AnswerOfNumber, STDOUT_FILENO, usageError, note, progress);
   line.Clear();
   closeAll();
   if (!readFailure.empty()) {

@@ -33,12 +33,13 @@ SummaryRow RowOf(CallClass callClass, bool error) {
 }
 
 const char* RowName(SummaryRow row) {
-  constexpr const char* kNames[] = {"LOCAL", "ZONE2", "TOLL", "LD", "NOT ASSIGNED", "ERROR", "TOTAL"};
+  constexpr const char* kNames[] = {"LOCAL",        "ZONE2", "TOLL", "LD",
+                                    "NOT ASSIGNED", "ERROR", "TOTAL"};
   return kNames[static_cast<size_t>(row)];
 }
 
 MapInk InkOf(SummaryRow row) {
-  constexpr MapInk kInks[] = {MapInk::kLocal, MapInk::kZone2, MapInk::kToll, MapInk::kLd,
+  constexpr MapInk kInks[] = {MapInk::kLocal, MapInk::kZone2,   MapInk::kToll,   MapInk::kLd,
                               MapInk::kDim,   MapInk::kDefault, MapInk::kDefault};
   return kInks[static_cast<size_t>(row)];
 }
@@ -82,9 +83,11 @@ std::string TextTable(const std::string& title, const std::vector<Line>& lines,
   for (const std::string& h : heads) widths.push_back(h.size());
   for (const Line& line : lines) {
     nameWidth = std::max(nameWidth, line.name.size());
-    for (size_t i = 0; i < line.figures.size(); i++) widths[i] = std::max(widths[i], line.figures[i].size());
+    for (size_t i = 0; i < line.figures.size(); i++)
+      widths[i] = std::max(widths[i], line.figures[i].size());
   }
-  const auto row = [&](const std::string& name, MapInk ink, const std::vector<std::string>& figures) {
+  const auto row = [&](const std::string& name, MapInk ink,
+                       const std::vector<std::string>& figures) {
     std::string padded = name;
     padded.resize(nameWidth, ' ');
     std::string text;
@@ -126,8 +129,10 @@ CallClass CallSummary::classOf(const std::string& city) const {
   return found == classes_.end() ? CallClass::kNone : found->second;
 }
 
-std::vector<std::pair<std::string, CallFigures>> TopCities(const CallSummary& summary, size_t count) {
-  std::vector<std::pair<std::string, CallFigures>> top(summary.cities().begin(), summary.cities().end());
+std::vector<std::pair<std::string, CallFigures>> TopCities(const CallSummary& summary,
+                                                           size_t count) {
+  std::vector<std::pair<std::string, CallFigures>> top(summary.cities().begin(),
+                                                       summary.cities().end());
   // The map is ordered by name, so a stable sort by calls keeps ties by name.
   std::stable_sort(top.begin(), top.end(),
                    [](const auto& a, const auto& b) { return a.second.calls > b.second.calls; });
@@ -140,7 +145,8 @@ std::string MinutesText(int64_t seconds) {
   return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
-std::string SummaryText(const CallSummary& summary, const SummaryLayout& layout, OutputFormat format) {
+std::string SummaryText(const CallSummary& summary, const SummaryLayout& layout,
+                        OutputFormat format) {
   std::vector<Line> classes, cities;
   for (int r = 0; r < kSummaryRows; r++) {
     const auto row = static_cast<SummaryRow>(r);
@@ -156,7 +162,8 @@ std::string SummaryText(const CallSummary& summary, const SummaryLayout& layout,
   const std::vector<std::string> names = FigureNames(layout);
   const auto record = [&](const Line& line) {
     Record fields{{"group", line.group}, {"name", line.name}};
-    for (size_t i = 0; i < names.size(); i++) fields.push_back({names[i].c_str(), line.figures[i], true});
+    for (size_t i = 0; i < names.size(); i++)
+      fields.push_back({names[i].c_str(), line.figures[i], true});
     return fields;
   };
   Line blank{"", "", MapInk::kDefault, std::vector<std::string>(names.size())};

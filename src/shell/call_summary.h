@@ -56,12 +56,14 @@ struct SummaryLayout {
 };
 
 // The cities called most, at most `count`: by calls, then by name.
-std::vector<std::pair<std::string, CallFigures>> TopCities(const CallSummary& summary, size_t count);
+std::vector<std::pair<std::string, CallFigures>> TopCities(const CallSummary& summary,
+                                                           size_t count);
 // Seconds as minutes with one decimal, rounded to the nearest tenth: 90 -> "1.5".
 std::string MinutesText(int64_t seconds);
 // The summary in format: text is two aligned tables (the classes and the
 // total, then the cities), UTF-8; a machine format one header and one record
 // per row, the field `group` saying class, total or city.
-std::string SummaryText(const CallSummary& summary, const SummaryLayout& layout, OutputFormat format);
+std::string SummaryText(const CallSummary& summary, const SummaryLayout& layout,
+                        OutputFormat format);
 
 }  // namespace dm

@@ -32,7 +32,8 @@ TEST(CallSummary, RowsAndTotalAreTheSumsOfTheirRecords) {
 
 TEST(CallSummary, TopCitiesByCallsThenNameAtMostTheCount) {
   CallSummary s;
-  for (const char* city : {"C", "B", "A", "B", "C", "D"}) s.Add(CallClass::kToll, false, city, 1, 0);
+  for (const char* city : {"C", "B", "A", "B", "C", "D"})
+    s.Add(CallClass::kToll, false, city, 1, 0);
   const auto top = TopCities(s, 3);
   ASSERT_EQ(top.size(), 3u);
   EXPECT_EQ(top[0].first, "B");
@@ -69,7 +70,8 @@ TEST(CallSummary, TextIsAligned) {
 
 TEST(CallSummary, ColourOnlyOnTheNamesOfClassesAndCities) {
   const std::string text = SummaryText(Sample(), {false, false, 0, true}, OutputFormat::kText);
-  EXPECT_NE(text.find("\x1b[32;49mLOCAL\x1b[0m"), std::string::npos) << text;  // green, as on the map
+  EXPECT_NE(text.find("\x1b[32;49mLOCAL\x1b[0m"), std::string::npos)
+      << text;  // green, as on the map
   EXPECT_NE(text.find("\x1b[35;49mPASADENA\x1b[0m"), std::string::npos) << text;
   EXPECT_NE(text.find("\nTOTAL "), std::string::npos);  // the total in the default colours
   EXPECT_EQ(SummaryText(Sample(), {false, false, 0, false}, OutputFormat::kText).find('\x1b'),
@@ -82,7 +84,8 @@ TEST(CallSummary, RecordsHaveOneHeaderAndOnlyTheFiguresMeasured) {
             "group,name,calls,cost\r\nclass,LOCAL,3,0.22\r\n");
   EXPECT_NE(csv.find("total,TOTAL,6,2.72\r\ncity,BURBANK,2,0.15\r\n"), std::string::npos);
   const std::string json = SummaryText(Sample(), {true, false, 0, false}, OutputFormat::kJson);
-  EXPECT_EQ(json.substr(0, json.find('\n')), R"({"group":"class","name":"LOCAL","calls":3,"minutes":3.0})");
+  EXPECT_EQ(json.substr(0, json.find('\n')),
+            R"({"group":"class","name":"LOCAL","calls":3,"minutes":3.0})");
 }
 
 }  // namespace

@@ -133,9 +133,9 @@ void AppendTsvValue(std::string& out, std::string_view value) {
 // prefix stay in the nearest caches: its suffix's place in one pool of text,
 // its flags, and where the whole answer is.
 struct Kept {
-  uint32_t at = 0;      // of the suffix in the pool
+  uint32_t at = 0;  // of the suffix in the pool
   uint16_t size = 0;
-  int16_t whole = -1;   // in the answers; -1: not asked yet
+  int16_t whole = -1;  // in the answers; -1: not asked yet
   bool assigned = false, error = false, trouble = false;
 };
 
@@ -167,24 +167,47 @@ class AnswerCache {
     }
     return kept;
   }
-  std::string_view Suffix(const Kept& kept) const { return std::string_view(pool_).substr(kept.at, kept.size); }
-  const RowAnswer& Whole(const Kept& kept) const { return *answers_[static_cast<size_t>(kept.whole)]; }
+  // The kept answer of a number of ten digits, when its area code and
+  // prefix have been asked before (else the number goes the whole way).
+  const Kept* Find(std::string_view tenDigits) const {
+    const int area = (tenDigits[0] - '0') * 100 + (tenDigits[1] - '0') * 10 + (tenDigits[2] - '0');
+    if (slot_[area] < 0) return nullptr;
+    const int prefix =
+        (tenDigits[3] - '0') * 100 + (tenDigits[4] - '0') * 10 + (tenDigits[5] - '0');
+    const Kept& kept = index_[static_cast<size_t>(slot_[area])][prefix];
+    return kept.whole < 0 ? nullptr : &kept;
+  }
+  std::string_view Suffix(const Kept& kept) const {
+    return std::string_view(pool_).substr(kept.at, kept.size);
+  }
+  const RowAnswer& Whole(const Kept& kept) const {
+    return *answers_[static_cast<size_t>(kept.whole)];
+  }
 
  private:
   OutputFormat format_;
   const NumberAnswer& answer_;
-  std::array<int16_t, 1000> slot_;            // by area code: its row of index_
+  std::array<int16_t, 1000> slot_;             // by area code: its row of index_
   std::vector<std::array<Kept, 1000>> index_;  // by prefix
   std::vector<std::unique_ptr<RowAnswer>> answers_;
   std::string pool_;
 };
+
+bool TenDigits(std::string_view text) {
+  if (text.size() != 10) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
 
 // The names the JSON records give the input's columns: the header's, or
 // column_N for an empty one, one already taken or one of the answer's.
 std::vector<std::string> JsonKeys(const std::vector<std::string>& header) {
   std::vector<std::string> keys;
   const auto taken = [&](const std::string& name) {
-    for (const char* answer : {"city", "class", "assigned", "area_code", "prefix", "error", "cost"}) {
+    for (const char* answer :
+         {"city", "class", "assigned", "area_code", "prefix", "error", "cost"}) {
       if (name == answer) return true;
     }
     for (const std::string& k : keys) {
@@ -228,7 +251,8 @@ int FindColumn(const std::vector<std::string>& header, const std::string& column
   for (size_t i = 0; i < header.size(); i++) {
     if (lower(header[i]) == lower(column)) return static_cast<int>(i);
   }
-  if (!column.empty() && column.size() <= 6 && column.find_first_not_of("0123456789") == column.npos) {
+  if (!column.empty() && column.size() <= 6 &&
+      column.find_first_not_of("0123456789") == column.npos) {
     const int n = std::stoi(column);
     if (n >= 1 && static_cast<size_t>(n) <= header.size()) return n - 1;
   }
@@ -236,11 +260,12 @@ int FindColumn(const std::vector<std::string>& header, const std::string& column
 }
 
 ExitStatus RunColumns(std::vector<CsvInput>& inputs, const ColumnSetup& setup,
-                        const NumberAnswer& answer, int fd,
-                        const std::function<void(const std::string&)>& usage,
-                        const std::function<void(const std::string&)>& note,
-                        const ColumnProgress& progress) {
-  const OutputFormat format = setup.format == OutputFormat::kText ? OutputFormat::kCsv : setup.format;
+                      const NumberAnswer& answer, int fd,
+                      const std::function<void(const std::string&)>& usage,
+                      const std::function<void(const std::string&)>& note,
+                      const ColumnProgress& progress) {
+  const OutputFormat format =
+      setup.format == OutputFormat::kText ? OutputFormat::kCsv : setup.format;
   Output out(fd);
   AnswerCache cache(format, answer);
   CallSummary summary;
@@ -263,16 +288,16 @@ ExitStatus RunColumns(std::vector<CsvInput>& inputs, const ColumnSetup& setup,
     std::vector<std::string> header(row.fields.begin(), row.fields.end());
     const int numberColumn = FindColumn(header, setup.column);
     if (numberColumn < 0) {
-      usage("no column '" + setup.column + "' in " + input.name + " (its columns: " +
-            JoinedNames(header) + ")");
+      usage("no column '" + setup.column + "' in " + input.name +
+            " (its columns: " + JoinedNames(header) + ")");
       return ExitStatus::kTrouble;
     }
     int durationColumn = -1;
     if (setup.duration) {
       durationColumn = FindColumn(header, *setup.duration);
       if (durationColumn < 0) {
-        usage("no column '" + *setup.duration + "' in " + input.name + " (its columns: " +
-              JoinedNames(header) + ")");
+        usage("no column '" + *setup.duration + "' in " + input.name +
+              " (its columns: " + JoinedNames(header) + ")");
         return ExitStatus::kTrouble;
       }
     }
@@ -307,18 +332,24 @@ ExitStatus RunColumns(std::vector<CsvInput>& inputs, const ColumnSetup& setup,
       if (row.fault != CsvFault::kNone) row.fields.clear();
       const bool whole = row.fault == CsvFault::kNone && row.fields.size() == width;
       if (row.fault != CsvFault::kNone) {
-        own = ErrorOnly(format, "line " + std::to_string(row.line) + ": " + CsvFaultText(row.fault));
+        own =
+            ErrorOnly(format, "line " + std::to_string(row.line) + ": " + CsvFaultText(row.fault));
       } else if (!whole) {
         own = ErrorOnly(format, "line " + std::to_string(row.line) + ": " +
                                     std::to_string(row.fields.size()) + " fields, the header has " +
                                     std::to_string(width));
       } else {
-        const DialedNumber dialed =
-            ReadDialedNumber(row.fields[static_cast<size_t>(numberColumn)], setup.homeAreaCode);
-        if (dialed.read()) {
-          kept = &cache.Of(dialed.word);
-        } else {
-          own = ErrorOnly(format, dialed.error);
+        // Ten digits of an area code and prefix seen before are the same
+        // number again, as the dialed-number reader read it the first time.
+        const std::string_view number = row.fields[static_cast<size_t>(numberColumn)];
+        if (TenDigits(number)) kept = cache.Find(number);
+        if (kept == nullptr) {
+          const DialedNumber dialed = ReadDialedNumber(number, setup.homeAreaCode);
+          if (dialed.read()) {
+            kept = &cache.Of(dialed.word);
+          } else {
+            own = ErrorOnly(format, dialed.error);
+          }
         }
       }
       // Its duration: one that cannot be read is the record's error, its
@@ -341,7 +372,9 @@ ExitStatus RunColumns(std::vector<CsvInput>& inputs, const ColumnSetup& setup,
       const bool assigned = kept ? kept->assigned : own.assigned;
       const bool error = kept ? kept->error : own.error;
       const bool trouble = kept ? kept->trouble : own.trouble;
-      const auto wholeAnswer = [&]() -> const RowAnswer& { return kept ? cache.Whole(*kept) : own; };
+      const auto wholeAnswer = [&]() -> const RowAnswer& {
+        return kept ? cache.Whole(*kept) : own;
+      };
       std::string costText;
       int64_t cost = 0;
       if (setup.rates && timed && assigned && !error) {
@@ -356,7 +389,8 @@ ExitStatus RunColumns(std::vector<CsvInput>& inputs, const ColumnSetup& setup,
         costText = MoneyText(cost, decimals);
       }
       rows++;
-      worse(trouble ? ExitStatus::kTrouble : (assigned && !error ? ExitStatus::kOk : ExitStatus::kNotFound));
+      worse(trouble ? ExitStatus::kTrouble
+                    : (assigned && !error ? ExitStatus::kOk : ExitStatus::kNotFound));
       if (progress && rows % kProgressRows == 0) progress(n, reader.bytesRead(), rows);
 
       if (setup.summary) {
@@ -415,9 +449,9 @@ ExitStatus RunColumns(std::vector<CsvInput>& inputs, const ColumnSetup& setup,
     layout.cost = setup.rates.has_value();
     layout.decimals = decimals;
     layout.colour = setup.colour;
-    out.buffer() += SummaryText(summary, layout, setup.summary && setup.format == OutputFormat::kText
-                                                     ? OutputFormat::kText
-                                                     : format);
+    out.buffer() += SummaryText(
+        summary, layout,
+        setup.summary && setup.format == OutputFormat::kText ? OutputFormat::kText : format);
   }
   out.Flush();
   return out.broken() ? ExitStatus::kTrouble : status;

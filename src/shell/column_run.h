@@ -32,10 +32,10 @@ struct ColumnSetup {
   std::optional<RateTable> rates;       // the rates file, read
   std::string ratesName;                // its name, for the note of a class it lacks
   OutputFormat format = OutputFormat::kCsv;  // text is written as CSV
-  bool header = true;                   // TSV and CSV: the header line first
-  bool summary = false;                 // the summary instead of the records
-  bool colour = false;                  // the summary's text in the map's colours
-  std::string homeAreaCode;             // of 7-digit numbers; "" when not known
+  bool header = true;                        // TSV and CSV: the header line first
+  bool summary = false;                      // the summary instead of the records
+  bool colour = false;                       // the summary's text in the map's colours
+  std::string homeAreaCode;                  // of 7-digit numbers; "" when not known
 };
 
 // The answer of a number word "AAA-PPP-LLLL": its one answer. Called once
@@ -53,10 +53,10 @@ using ColumnProgress = std::function<void(size_t input, uint64_t bytes, int64_t 
 // input's header is a usage error told through `usage` (status kTrouble,
 // nothing more read); notes (a class the rates lack, once) go to `note`.
 ExitStatus RunColumns(std::vector<CsvInput>& inputs, const ColumnSetup& setup,
-                        const NumberAnswer& answer, int fd,
-                        const std::function<void(const std::string&)>& usage,
-                        const std::function<void(const std::string&)>& note,
-                        const ColumnProgress& progress = nullptr);
+                      const NumberAnswer& answer, int fd,
+                      const std::function<void(const std::string&)>& usage,
+                      const std::function<void(const std::string&)>& note,
+                      const ColumnProgress& progress = nullptr);
 
 // Where `column` stands in a header row: a name (exactly, else ignoring
 // case) or a number 1.. of the row's fields; -1 when nowhere.

@@ -42,18 +42,20 @@ struct ColumnOutput {
   int asked = 0;  // answers asked of the directory
 };
 
-ColumnOutput RunOn(const std::vector<std::string>& texts, ColumnSetup setup, size_t chunk = 1 << 20) {
+ColumnOutput RunOn(const std::vector<std::string>& texts, ColumnSetup setup,
+                   size_t chunk = 1 << 20) {
   ColumnOutput run;
   std::vector<std::string> data = texts;
   std::vector<size_t> offsets(texts.size(), 0);
   std::vector<CsvInput> inputs;
   for (size_t i = 0; i < data.size(); i++) {
-    inputs.push_back({"calls" + std::to_string(i + 1) + ".csv", [&, i](char* into, size_t room) -> long {
-                        const size_t n = std::min({room, chunk, data[i].size() - offsets[i]});
-                        std::memcpy(into, data[i].data() + offsets[i], n);
-                        offsets[i] += n;
-                        return static_cast<long>(n);
-                      }});
+    inputs.push_back(
+        {"calls" + std::to_string(i + 1) + ".csv", [&, i](char* into, size_t room) -> long {
+           const size_t n = std::min({room, chunk, data[i].size() - offsets[i]});
+           std::memcpy(into, data[i].data() + offsets[i], n);
+           offsets[i] += n;
+           return static_cast<long>(n);
+         }});
   }
   if (setup.homeAreaCode.empty()) setup.homeAreaCode = "818";
   FILE* file = std::tmpfile();
@@ -96,19 +98,21 @@ std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
 
 TEST(ColumnRun, EachRowComesOutUnchangedFollowedByItsAnswer) {
   const std::string input =
-      "\xEF\xBB\xBF" "ext,\"dialed, as logged\",note\r\n"
+      "\xEF\xBB\xBF"
+      "ext,\"dialed, as logged\",note\r\n"
       "101,(818) 555-1234,plain\r\n"
       "102,\"+1 818.556.0000\",\"says \"\"hi\"\", then\nleaves\"\r\n"
       "103,5571111,\"a,b\"\n"
       "104,818-999-0000,\n";
   const ColumnOutput run = RunOn({input}, LogSetup("dialed, as logged"));
   EXPECT_EQ(run.status, ExitStatus::kNotFound);  // 999 is not assigned
-  EXPECT_EQ(run.out,
-            "ext,\"dialed, as logged\",note,city,class,assigned,area_code,prefix,error\r\n"
-            "101,(818) 555-1234,plain,BURBANK,LOCAL,true,818,555,\r\n"
-            "102,\"+1 818.556.0000\",\"says \"\"hi\"\", then\nleaves\",PASADENA,LD,true,818,556,\r\n"
-            "103,5571111,\"a,b\",\"CAF\xC3\x89, \"\"OLD\"\"\",TOLL,true,818,557,\r\n"
-            "104,818-999-0000,,,,false,818,999,\r\n");
+  EXPECT_EQ(
+      run.out,
+      "ext,\"dialed, as logged\",note,city,class,assigned,area_code,prefix,error\r\n"
+      "101,(818) 555-1234,plain,BURBANK,LOCAL,true,818,555,\r\n"
+      "102,\"+1 818.556.0000\",\"says \"\"hi\"\", then\nleaves\",PASADENA,LD,true,818,556,\r\n"
+      "103,5571111,\"a,b\",\"CAF\xC3\x89, \"\"OLD\"\"\",TOLL,true,818,557,\r\n"
+      "104,818-999-0000,,,,false,818,999,\r\n");
   const auto rows = CsvRows(run.out);
   ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(rows[2][2], "says \"hi\", then\nleaves");
@@ -132,7 +136,8 @@ TEST(ColumnRun, AnUnknownColumnIsAUsageErrorNamingTheColumnsThereAre) {
     EXPECT_EQ(run.status, ExitStatus::kTrouble);
     EXPECT_EQ(run.out, "");
     ASSERT_EQ(run.usage.size(), 1u);
-    EXPECT_EQ(run.usage[0], std::string("no column '") + column + "' in calls1.csv (its columns: ext, number)");
+    EXPECT_EQ(run.usage[0],
+              std::string("no column '") + column + "' in calls1.csv (its columns: ext, number)");
   }
   ColumnSetup setup = LogSetup("number");
   setup.duration = "secs";
@@ -143,20 +148,22 @@ TEST(ColumnRun, AnUnknownColumnIsAUsageErrorNamingTheColumnsThereAre) {
 TEST(ColumnRun, RowsOfTheWrongWidthOrWithAFaultAreKeptWithTheirError) {
   static const char kInput[] =
       "ext,number,note\n"
-      "1,8185551234\n"              // short: filled up
-      "2,8185551234,x,extra\n"      // long: kept whole
-      "3,818555\xFF" "1234,x\n"     // not UTF-8: nothing of it kept
-      "4,8185551234,a\0b\n"         // a NUL
-      "5,12345,x\n"                 // no telephone number
+      "1,8185551234\n"          // short: filled up
+      "2,8185551234,x,extra\n"  // long: kept whole
+      "3,818555\xFF"
+      "1234,x\n"             // not UTF-8: nothing of it kept
+      "4,8185551234,a\0b\n"  // a NUL
+      "5,12345,x\n"          // no telephone number
       "6,01144207946,x\n"
-      "7,8005551234,x\n";           // not one of the seven area codes
+      "7,8005551234,x\n";  // not one of the seven area codes
   const ColumnOutput run = RunOn({std::string(kInput, sizeof kInput - 1)}, LogSetup("number"));
   EXPECT_EQ(run.status, ExitStatus::kNotFound);
   const auto rows = CsvRows(run.out);
   ASSERT_EQ(rows.size(), 8u);
   const std::vector<std::vector<std::string>> expected = {
       {"1", "8185551234", "", "", "", "false", "", "", "line 2: 2 fields, the header has 3"},
-      {"2", "8185551234", "x", "extra", "", "", "false", "", "", "line 3: 4 fields, the header has 3"},
+      {"2", "8185551234", "x", "extra", "", "", "false", "", "",
+       "line 3: 4 fields, the header has 3"},
       {"", "", "", "", "", "false", "", "", "line 4: not valid UTF-8"},
       {"", "", "", "", "", "false", "", "", "line 5: holds a NUL byte"},
       {"5", "12345", "x", "", "", "false", "", "", "not a telephone number"},
@@ -168,7 +175,8 @@ TEST(ColumnRun, RowsOfTheWrongWidthOrWithAFaultAreKeptWithTheirError) {
 
 TEST(ColumnRun, EachAreaCodeAndPrefixIsAskedOnce) {
   std::string input = "number\n";
-  for (int i = 0; i < 1000; i++) input += i % 2 ? "818555" + std::to_string(1000 + i) + "\n" : "5569999\n";
+  for (int i = 0; i < 1000; i++)
+    input += i % 2 ? "818555" + std::to_string(1000 + i) + "\n" : "5569999\n";
   const ColumnOutput run = RunOn({input}, LogSetup("number"));
   EXPECT_EQ(run.asked, 2);
   EXPECT_EQ(CsvRows(run.out).size(), 1001u);
@@ -178,10 +186,11 @@ TEST(ColumnRun, JsonAndTsvRecordsCarryTheInputsFields) {
   const std::string input = "ext,number,city,\n1,8185551234,\"x\ty\",\"q\"\"\"\n";
   const ColumnOutput json = RunOn({input}, LogSetup("number", OutputFormat::kJson));
   // An input column named as an answer field, or not named, is called by its number.
-  EXPECT_EQ(json.out,
-            R"({"ext":"1","number":"8185551234","column_3":"x\u0009y","column_4":"q\"",)"
-            R"("city":"BURBANK","class":"LOCAL","assigned":true,"area_code":"818","prefix":"555","error":""})"
-            "\n");
+  EXPECT_EQ(
+      json.out,
+      R"({"ext":"1","number":"8185551234","column_3":"x\u0009y","column_4":"q\"",)"
+      R"("city":"BURBANK","class":"LOCAL","assigned":true,"area_code":"818","prefix":"555","error":""})"
+      "\n");
   const ColumnOutput tsv = RunOn({input}, LogSetup("number", OutputFormat::kTsv));
   EXPECT_EQ(tsv.out,
             "ext\tnumber\tcity\t\tcity\tclass\tassigned\tarea_code\tprefix\terror\n"
@@ -192,7 +201,8 @@ TEST(ColumnRun, JsonAndTsvRecordsCarryTheInputsFields) {
 }
 
 TEST(ColumnRun, EveryInputHasItsHeaderAndTheOutputOne) {
-  const ColumnOutput run = RunOn({"number,ext\n8185551234,1\n", "ext,number\n2,8185561234\n"}, LogSetup("number"));
+  const ColumnOutput run =
+      RunOn({"number,ext\n8185551234,1\n", "ext,number\n2,8185561234\n"}, LogSetup("number"));
   EXPECT_EQ(run.out,
             "number,ext,city,class,assigned,area_code,prefix,error\r\n"
             "8185551234,1,BURBANK,LOCAL,true,818,555,\r\n"
@@ -202,7 +212,8 @@ TEST(ColumnRun, EveryInputHasItsHeaderAndTheOutputOne) {
 RateTable Rates(const std::string& rows) {
   RateTable table;
   std::string error;
-  EXPECT_TRUE(ParseRates("class,per_minute,increment_s,minimum_s,connect\n" + rows, table, error)) << error;
+  EXPECT_TRUE(ParseRates("class,per_minute,increment_s,minimum_s,connect\n" + rows, table, error))
+      << error;
   return table;
 }
 
@@ -213,9 +224,9 @@ TEST(ColumnRun, CostsOfEachRowAndAClassTheRatesLackToldOnce) {
   setup.ratesName = "rates.csv";
   const std::string input =
       "number,secs\n"
-      "8185551234,61\n"     // LOCAL: two minutes
+      "8185551234,61\n"       // LOCAL: two minutes
       "8185561234,0:00:00\n"  // LD: 30 s minimum
-      "8185571234,600\n"    // TOLL: no rate
+      "8185571234,600\n"      // TOLL: no rate
       "8185571234,1\n"
       "8189991234,60\n"     // not assigned: no cost
       "8185551234,soon\n";  // no duration
@@ -227,22 +238,27 @@ TEST(ColumnRun, CostsOfEachRowAndAClassTheRatesLackToldOnce) {
   for (size_t i = 0; i < costs.size(); i++) EXPECT_EQ(rows[i + 1].back(), costs[i]) << i;
   EXPECT_EQ(rows[6][7], "duration is not seconds or H:MM:SS");
   EXPECT_EQ(rows[6][2], "BURBANK");  // the answer is kept
-  EXPECT_EQ(run.notes, (std::vector<std::string>{"rates.csv has no rate for class TOLL: its calls cost nothing"}));
+  EXPECT_EQ(
+      run.notes,
+      (std::vector<std::string>{"rates.csv has no rate for class TOLL: its calls cost nothing"}));
   setup.format = OutputFormat::kJson;
   const std::string json = RunOn({input}, setup).out;
-  EXPECT_EQ(json.substr(0, json.find('\n')),
-            R"({"number":"8185551234","secs":"61","city":"BURBANK","class":"LOCAL","assigned":true,)"
-            R"("area_code":"818","prefix":"555","error":"","cost":0.25})");
-  EXPECT_NE(json.find(R"("error":"duration is not seconds or H:MM:SS","cost":null})"), std::string::npos);
+  EXPECT_EQ(
+      json.substr(0, json.find('\n')),
+      R"({"number":"8185551234","secs":"61","city":"BURBANK","class":"LOCAL","assigned":true,)"
+      R"("area_code":"818","prefix":"555","error":"","cost":0.25})");
+  EXPECT_NE(json.find(R"("error":"duration is not seconds or H:MM:SS","cost":null})"),
+            std::string::npos);
 }
 
 TEST(ColumnRun, TheSummaryIsTheSumOfTheRecordsOfTheSameRun) {
   ColumnSetup setup = LogSetup("number");
   setup.duration = "secs";
-  setup.rates = Rates("LOCAL,0.10,60,0,0.05\nZONE2,0.07,1,0,0\nTOLL,0.12,30,60,0.02\nLD,0.25,6,30,0\n");
+  setup.rates =
+      Rates("LOCAL,0.10,60,0,0.05\nZONE2,0.07,1,0,0\nTOLL,0.12,30,60,0.02\nLD,0.25,6,30,0\n");
   std::string input = "number,secs\n";
-  const char* numbers[] = {"8185551234", "5556666", "818-556-0000", "8185570001",
-                           "8185580002", "8189990000", "411",         "8185551111"};
+  const char* numbers[] = {"8185551234", "5556666",    "818-556-0000", "8185570001",
+                           "8185580002", "8189990000", "411",          "8185551111"};
   for (int i = 0; i < 400; i++) {
     input += std::string(numbers[i % 8]) + "," + std::to_string((i * 37) % 900) + "\n";
   }
@@ -257,11 +273,15 @@ TEST(ColumnRun, TheSummaryIsTheSumOfTheRecordsOfTheSameRun) {
   std::map<std::string, int64_t> cityCalls;
   const auto rows = CsvRows(records.out);
   const auto units = [](const std::string& money) {
-    return money.empty() ? 0 : std::stoll(money.substr(0, money.find('.')) + money.substr(money.find('.') + 1));
+    return money.empty()
+               ? 0
+               : std::stoll(money.substr(0, money.find('.')) + money.substr(money.find('.') + 1));
   };
   for (size_t i = 1; i < rows.size(); i++) {
     const auto& r = rows[i];
-    const std::string group = !r[r.size() - 2].empty() ? "ERROR" : r[3].empty() ? "NOT ASSIGNED" : r[3];
+    const std::string group = !r[r.size() - 2].empty() ? "ERROR"
+                              : r[3].empty()           ? "NOT ASSIGNED"
+                                                       : r[3];
     int64_t seconds = 0;  // the duration read, an error's too
     if (!ParseDuration(r[1], seconds)) seconds = 0;
     for (const std::string& g : {group, std::string("TOTAL")}) {
@@ -280,7 +300,8 @@ TEST(ColumnRun, TheSummaryIsTheSumOfTheRecordsOfTheSameRun) {
     EXPECT_EQ(told[group][3], MinutesText(figures[1])) << group;
     EXPECT_EQ(units(told[group][4]), figures[2]) << group;
   }
-  for (const auto& [city, calls] : cityCalls) EXPECT_EQ(told[city][2], std::to_string(calls)) << city;
+  for (const auto& [city, calls] : cityCalls)
+    EXPECT_EQ(told[city][2], std::to_string(calls)) << city;
   EXPECT_GT(sums["LOCAL"][2], 0);
   EXPECT_GT(sums["ERROR"][0], 0);
 }

@@ -8,14 +8,15 @@ namespace dm {
 
 std::string ProgressText(const std::string& name, uint64_t bytes, uint64_t totalBytes, int64_t rows,
                          int64_t elapsedMs) {
-  const uint64_t percent = totalBytes == 0 ? 100 : (bytes >= totalBytes ? 100 : bytes * 100 / totalBytes);
+  const uint64_t percent =
+      totalBytes == 0 ? 100 : (bytes >= totalBytes ? 100 : bytes * 100 / totalBytes);
   const int64_t rate = elapsedMs > 0 ? rows * 1000 / elapsedMs : 0;
   return name + "  " + std::to_string(percent) + "%  " + std::to_string(rows) + " rows  " +
          std::to_string(rate) + " rows/s";
 }
 
-void ProgressLine::Update(const std::string& name, uint64_t bytes, uint64_t totalBytes, int64_t rows,
-                          int64_t nowMs) {
+void ProgressLine::Update(const std::string& name, uint64_t bytes, uint64_t totalBytes,
+                          int64_t rows, int64_t nowMs) {
   if (!started_) {
     started_ = true;
     startMs_ = nowMs;

@@ -19,7 +19,8 @@ class ProgressLine {
   explicit ProgressLine(int fd) : fd_(fd) {}
   // The state of the run at nowMs (any steady clock in milliseconds): drawn
   // when it is the first, or 100 ms or more have passed since the last draw.
-  void Update(const std::string& name, uint64_t bytes, uint64_t totalBytes, int64_t rows, int64_t nowMs);
+  void Update(const std::string& name, uint64_t bytes, uint64_t totalBytes, int64_t rows,
+              int64_t nowMs);
   // Wipes the line (when one is drawn) and leaves the cursor where it was
   // before the first draw.
   void Clear();

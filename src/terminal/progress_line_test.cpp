@@ -48,7 +48,8 @@ TEST(ProgressLine, AtMostTenDrawsASecondEachOverTheLastAndWipedAtTheEnd) {
   EXPECT_EQ(bytes.find('\n'), std::string::npos);  // one line, never scrolled
   EXPECT_EQ(bytes.find('\x1b'), std::string::npos);
   const std::string shown = Shown(bytes);
-  EXPECT_EQ(shown.substr(0, shown.find_last_not_of(' ') + 1), "calls.csv  100%  200000 rows  100000 rows/s");
+  EXPECT_EQ(shown.substr(0, shown.find_last_not_of(' ') + 1),
+            "calls.csv  100%  200000 rows  100000 rows/s");
 
   ASSERT_EQ(pipe(pipe_), 0);
   ProgressLine wiped(pipe_[1]);

@@ -120,7 +120,8 @@ CsvReader::Scan CsvReader::ScanRow(CsvRow& row) {
     const size_t stop = static_cast<size_t>(static_cast<const char*>(lf) - b);
     size_t textEnd = stop;
     if (b[textEnd - 1] == '\r') textEnd--;  // the row is not empty: stop > begin_
-    if (stop + 1 - begin_ <= kCsvMaxRow && SplitPlainAscii(b + begin_, textEnd - begin_, row.fields)) {
+    if (stop + 1 - begin_ <= kCsvMaxRow &&
+        SplitPlainAscii(b + begin_, textEnd - begin_, row.fields)) {
       row.text = std::string_view(b + begin_, textEnd - begin_);
       row.line = line_++;
       row.plain = true;

@@ -61,6 +61,10 @@ TEST(CsvReader, FieldsOfEachForm) {
       {"byte-order mark", "\xEF\xBB\xBFnumber,x\n1,2\n", {{"number", "x"}, {"1", "2"}}},
       {"empty fields", ",a,,\n", {{"", "a", "", ""}}},
       {"comma in quotes", "\"a,b\",c\n", {{"a,b", "c"}}},
+      {"quotes in the first eight bytes of a long row",
+       "\"a,b\",cd,efghijkl\n",
+       {{"a,b", "cd", "efghijkl"}}},
+      {"a control byte in the first eight", "a\tb,cdefghijklmn\n", {{"a\tb", "cdefghijklmn"}}},
       {"doubled quote", "\"say \"\"hi\"\"\",x\n", {{"say \"hi\"", "x"}}},
       {"LF in quotes", "\"one\ntwo\",x\n", {{"one\ntwo", "x"}}},
       {"CRLF in quotes", "\"one\r\ntwo\"\r\nnext\r\n", {{"one\r\ntwo"}, {"next"}}},
@@ -131,13 +135,49 @@ TEST(CsvReader, TooLongARowIsSkippedToItsEndQuotesAndAll) {
 
 TEST(CsvReader, ManyRowsAcrossBufferRefills) {
   std::string input;
-  for (int i = 0; i < 50000; i++) input += std::to_string(i) + ",\"q," + std::to_string(i) + "\"\r\n";
+  for (int i = 0; i < 50000; i++)
+    input += std::to_string(i) + ",\"q," + std::to_string(i) + "\"\r\n";
   const std::vector<ReadRow> rows = ReadAll(input, 7001);
   ASSERT_EQ(rows.size(), 50000u);
   for (int i = 0; i < 50000; i += 997) {
-    EXPECT_EQ(rows[i].fields, (std::vector<std::string>{std::to_string(i), "q," + std::to_string(i)}));
+    EXPECT_EQ(rows[i].fields,
+              (std::vector<std::string>{std::to_string(i), "q," + std::to_string(i)}));
     EXPECT_EQ(rows[i].line, i + 1);
   }
+}
+
+// Rows of every length over the bytes that matter to the split (commas, a
+// byte each side of the comma, a tab, a byte past ASCII), against a split at
+// every comma: rows read eight bytes at a time and rows read byte by byte
+// must both be cut where the commas are.
+TEST(CsvReader, UnquotedRowsAreCutAtEveryCommaAndNowhereElse) {
+  const char alphabet[] = {',', '-', '+', '0', '9', ' ', 'a', '\t', '\x7f', '\xc3', '\xa9', '\r'};
+  uint32_t seed = 12345;
+  const auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  std::string input;
+  Fields expected;
+  for (int r = 0; r < 3000; r++) {
+    std::string row;
+    const size_t length = 1 + next() % 40;
+    while (row.size() < length) {
+      const char c = alphabet[next() % sizeof alphabet];
+      if (c == '\xc3') {
+        row += "\xc3\xa9";  // UTF-8 kept whole
+      } else if (c != '\xa9' && !(c == '\r' && row.size() + 1 == length)) {
+        row += c;
+      }
+    }
+    input += row + (r % 3 == 0 ? "\r\n" : "\n");
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t comma; (comma = row.find(',', start)) != std::string::npos; start = comma + 1) {
+      fields.push_back(row.substr(start, comma - start));
+    }
+    fields.push_back(row.substr(start));
+    expected.push_back(fields);
+  }
+  EXPECT_EQ(FieldsOf(ReadAll(input)), expected);
+  EXPECT_EQ(FieldsOf(ReadAll(input, 1)), expected);
 }
 
 TEST(CsvReader, AReadErrorEndsTheInput) {
