@@ -9,6 +9,7 @@
 #               default preset's, for which the start-up targets are stated
 #   REPS        timed runs of each batch command (300)
 #   STATIC=1    measure the statically linked program (-DDIALMAP_STATIC=ON)
+#   CALLS       rows of the generated call log (1000000); 0 leaves it out
 #   any arguments go to dialmap_measure (e.g. --only batch, --idle 2)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,11 +17,12 @@ cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build-release}
 build_type=${BUILD_TYPE:-Release}
 reps=${REPS:-300}
+calls=${CALLS:-1000000}
 static=OFF
 [ "${STATIC:-0}" = 1 ] && static=ON
 scripts/deps.sh test
-for tool in strace /usr/bin/time; do
-  command -v "$tool" >/dev/null || { echo "bench.sh: $tool is needed (Debian: strace, time)" >&2; exit 2; }
+for tool in strace /usr/bin/time mawk; do
+  command -v "$tool" >/dev/null || { echo "bench.sh: $tool is needed (Debian: strace, time, mawk)" >&2; exit 2; }
 done
 
 # No -Werror here: GCC 12 at -O3 warns falsely (-Wrestrict) inside
@@ -41,6 +43,12 @@ trap 'rm -f "$rows"' EXIT
   }' >>"$rows"
 
 "$build/dialmap_measure" --reps "$reps" "$@" >>"$rows"
+
+# The call-log figures: a generated log rated with --column beside the mawk
+# join a user would write and beside cut (bench/call_log_bench.sh).
+if [ "$calls" != 0 ]; then
+  bench/call_log_bench.sh "$build/dialmap" "$build/sample" "$calls" >>"$rows"
+fi
 
 echo "dialmap built $build_type, linked $([ "$static" = ON ] && echo statically || echo dynamically);" \
   "machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //')," \
