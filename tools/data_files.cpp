@@ -23,10 +23,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <thread>
 
 #include "data/file_names.h"
 #include "data/file_routines.h"
@@ -283,6 +285,53 @@ class DirectoryLock {
   int fd_;
 };
 
+// Write locks of the files a set replaces, the locks dialmap's writers take
+// and its readers respect (a reader holds read locks of both files while it
+// reads them): taken, one file after the other, before any file is
+// replaced and held until all are, so that no reader sees the set half
+// replaced. A file that cannot be opened for writing, or a file system
+// without locks, goes unlocked; a lock still held by another program after
+// kLockWait is a failure.
+class SetLocks {
+ public:
+  static constexpr auto kLockWait = std::chrono::seconds(10);
+
+  // False, with the name of the file in use, when a lock is not had in
+  // time; false with none when a held signal came meanwhile.
+  bool Take(const std::vector<std::string>& paths, std::string& busy) {
+    for (const std::string& path : paths) {
+      const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+      if (fd < 0) continue;
+      struct stat st {};
+      if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        continue;
+      }
+      fds_.push_back(fd);
+      struct flock lock {};
+      lock.l_type = F_WRLCK;
+      lock.l_whence = SEEK_SET;
+      const auto until = std::chrono::steady_clock::now() + kLockWait;
+      while (fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR) break;  // no locks here
+        if (HeldSignals::Came()) return false;
+        if (std::chrono::steady_clock::now() >= until) {
+          busy = path;
+          return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    }
+    return true;
+  }
+  ~SetLocks() {
+    for (int fd : fds_) close(fd);
+  }
+
+ private:
+  std::vector<int> fds_;
+};
+
 std::string JoinNames(const std::vector<std::string>& names) {
   std::string text;
   for (size_t i = 0; i < names.size(); i++) {
@@ -417,6 +466,16 @@ bool WriteFilesInto(const std::string& dir,
       return fail(dir + "/" + name + ": cannot write it: " + std::strerror(err));
     }
     if (HeldSignals::Came()) return fail(stopped);
+  }
+  // The files there are locked only now, for as short a while as can be.
+  SetLocks locks;
+  std::vector<std::string> paths;
+  for (const auto& file : files) paths.push_back(dir + "/" + file.first);
+  if (std::string busy; !locks.Take(paths, busy)) {
+    return fail(busy.empty() ? stopped
+                             : busy + ": in use by another program for longer than " +
+                                   std::to_string(SetLocks::kLockWait.count()) +
+                                   " seconds; nothing written");
   }
   // A second name for each file that is there keeps it for putting back.
   for (size_t i = 0; i < files.size(); i++) {

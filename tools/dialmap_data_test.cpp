@@ -1,5 +1,6 @@
 // Runs the dialmap-data binary on small inputs: building, dumping and
 // checking, and the message for each kind of bad input.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
@@ -932,6 +933,50 @@ TEST(DataToolSet, TwoRunsIntoOneDirectoryDoNotMixTheirSets) {
   waitpid(second, &secondStatus, 0);
   EXPECT_TRUE(WIFEXITED(secondStatus) && WEXITSTATUS(secondStatus) == 0);
   set.ExpectOld("the second run's set");  // the small pair, whole
+}
+
+// Starts the tool with these arguments; its process number.
+pid_t StartTool(const std::vector<std::string>& args) {
+  const std::string tool = std::string(DIALMAP_BINARY_DIR) + "/dialmap-data";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::freopen("/dev/null", "w", stdout);
+    std::vector<char*> argv{const_cast<char*>(tool.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(tool.c_str(), argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+// A reader holding the read lock of dialmap.dat, as dialmap's readers take
+// it, keeps the set from being replaced under it: the run waits for it, and
+// a signal meanwhile leaves the old set.
+TEST(DataToolSet, ARunWaitsForAReaderOfTheOldSet) {
+  for (const bool interrupted : {false, true}) {
+    OldSet set;
+    const int fd = open("out/dialmap.dat", O_RDONLY | O_CLOEXEC);
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(fcntl(fd, F_OFD_SETLK, &lock), 0);
+    const pid_t pid = StartTool(Words(kBuildSample));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(set.dir.Read("out/dialmap.dat") == set.prefixes) << "replaced under a reader";
+    if (interrupted) kill(pid, SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(interrupted ? 100 : 0));
+    close(fd);
+    int status = -1;
+    waitpid(pid, &status, 0);
+    if (interrupted) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+      set.ExpectOld("a signal while waiting for the reader");
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      set.ExpectSample("the reader gone");
+    }
+  }
 }
 
 // An init that an earlier version left with only the sample's
