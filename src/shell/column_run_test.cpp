@@ -123,7 +123,7 @@ TEST(ColumnRun, EachRowComesOutUnchangedFollowedByItsAnswer) {
 
 TEST(ColumnRun, TheColumnByNameByAnyCaseOrByNumber) {
   const std::string input = "Ext,Number\n1,8185551234\n";
-  for (const char* column : {"Number", "number", "2"}) {
+  for (const char* column : {"Number", "NUMBER", "2"}) {
     const ColumnOutput run = RunOn({input}, LogSetup(column));
     EXPECT_EQ(run.status, ExitStatus::kOk) << column;
     EXPECT_EQ(CsvRows(run.out)[1][2], "BURBANK") << column;

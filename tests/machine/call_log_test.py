@@ -100,6 +100,17 @@ class CsvLog(unittest.TestCase):
             piped = run(["--column", "2", "--format=csv"], stdin=f)
         self.assertEqual(piped.stdout, run(["--input", self.path, "--column", "2", "--format=csv"]).stdout)
 
+    def test_files_named_relative_to_where_dialmap_was_started(self):
+        # The data directory is entered first; the log and the rates are not there.
+        with open(os.path.join(self.dir.name, "rates.csv"), "w") as f:
+            f.write("class,per_minute,increment_s,minimum_s,connect\nLOCAL,0.60,1,0,0\n")
+        result = run(["--input", "log.csv", "--column", "2", "--duration", "1", "--rates", "rates.csv",
+                      "--format=csv", "--quiet"], cwd=self.dir.name)
+        self.assertEqual(result.stderr, b"")
+        rows = list(csv.reader(io.StringIO(result.stdout.decode(), newline="")))
+        self.assertEqual(rows[1][3], "BURBANK")
+        self.assertEqual(rows[1][-1], "1.01")  # 101 s at 0.60 a minute
+
     def test_an_unknown_column_is_a_usage_error_naming_the_columns(self):
         result = run(["--input", self.path, "--column", "dialled"])
         self.assertEqual(result.returncode, 2)
