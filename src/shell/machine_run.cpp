@@ -109,7 +109,7 @@ ExitStatus RunRecords(const std::string& commandTail, OutputFormat format, int f
   return out.broken() ? ExitStatus::kTrouble : status;
 }
 
-ExitStatus RunCitySearch(const std::string& text, OutputFormat format, int fd) {
+ExitStatus RunCitySearch(const std::string& text, OutputFormat format, int fd, bool header) {
   std::vector<CityEntry> cities;
   std::string failure;
   if (!SearchCities(text, cities, failure)) {
@@ -117,7 +117,7 @@ ExitStatus RunCitySearch(const std::string& text, OutputFormat format, int fd) {
     return ExitStatus::kTrouble;
   }
   RecordOutput out(fd);
-  out.Add(HeaderLine(format, CityRecord(CityEntry{})));
+  if (header) out.Add(HeaderLine(format, CityRecord(CityEntry{})));
   for (const CityEntry& c : cities) {
     if (format != OutputFormat::kText) {
       out.Add(RecordLine(format, CityRecord(c)));
@@ -145,7 +145,7 @@ int MachineRun(const Options& options, const std::string& commandTail) {
   }
   if (search) {
     const std::string text = options.find ? CommandTail({*options.find}) : "";
-    return ExitCode(RunCitySearch(text, options.format, STDOUT_FILENO));
+    return ExitCode(RunCitySearch(text, options.format, STDOUT_FILENO, !options.noHeader));
   }
   if (commandTail.find_first_not_of(' ') == std::string::npos) {
     return UsageError("--format needs a query (or --find, --cities)");

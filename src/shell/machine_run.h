@@ -38,8 +38,10 @@ ExitStatus WriteAnswerRecords(const std::string& word, OutputFormat format, Reco
 ExitStatus RunRecords(const std::string& commandTail, OutputFormat format, int fd,
                       bool header = true);
 // The cities whose name holds text (CP437; "" for every city) on fd: one
-// aligned line each in text format, else one record each. No city found is
+// aligned line each in text format, else one record each after the header
+// (unless header is false). No city found is
 // kNotFound.
-ExitStatus RunCitySearch(const std::string& text, OutputFormat format, int fd);
+ExitStatus RunCitySearch(const std::string& text, OutputFormat format, int fd,
+                         bool header = true);
 
 }  // namespace dm

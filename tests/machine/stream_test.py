@@ -83,6 +83,11 @@ class StreamTest(unittest.TestCase):
                 header = 0 if fmt == "json" else 1
                 self.assertEqual(stream.stdout.splitlines(True),
                                  batch.stdout.splitlines(True)[header:])
+        # --no-header leaves out the header of every run of records.
+        for args in (["818-555"], ["--cities"], ["--find", "SANTA"]):
+            with_header = run(["--format=csv"] + args, self.dir.name).stdout
+            without = run(["--format=csv", "--no-header"] + args, self.dir.name).stdout
+            self.assertEqual(without, with_header.split(b"\r\n", 1)[1])
         # Text: the reports' own lines, without the title, prompts or waiting.
         batch = run(words, self.dir.name).stdout.decode()
         stream = run([], self.dir.name, lines)
