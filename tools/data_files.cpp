@@ -6,11 +6,13 @@
 // Writes of a whole set of files. In DIR, for a run of process PID:
 //   .NAME.tmp-PID            the new NAME, written in full and synced
 //   .NAME.old-PID            a second link to the NAME there before, if any
-//   .dialmap-data.set-PID    made once every new file is written: from then
-//                            on the set is to be put in place, and a later
-//                            run finishes that; before it, a later run
+//   .dialmap-data.set-PID    made once every new file is written, naming
+//                            them: from then on the set is to be put in
+//                            place, and a later run finishes that (or puts
+//                            the old files back); before it, a later run
 //                            removes what is there
-// The files go in place one by one; a failure, or SIGINT, SIGTERM or SIGHUP
+// The files go in place one by one, under a lock of the directory and the
+// write locks of the files there; a failure, or SIGINT, SIGTERM or SIGHUP
 // (held off meanwhile), before the last is in place puts back the old ones.
 #include "data_files.h"
 
@@ -444,7 +446,7 @@ bool WriteFilesInto(const std::string& dir,
   }
   const HeldSignals held;
   const long pid = getpid();
-  std::vector<std::string> temporaries, oldLinks(files.size()), made;
+  std::vector<std::string> temporaries, oldLinks(files.size());
   auto tidy = [&] {
     for (const std::string& t : temporaries) unlink(t.c_str());
     for (const std::string& o : oldLinks) {
