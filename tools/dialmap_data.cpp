@@ -45,7 +45,11 @@ constexpr const char* kUsage =
     "\n"
     "Options: --force (dump only), -h (--help), -V (--version).\n"
     "Environment: XDG_DATA_HOME (when absolute), else HOME: init's default DIR.\n"
-    "Every file is written under a temporary name and then renamed into place.\n"
+    "The files of a set are written in full under temporary names, then renamed\n"
+    "into place together: a failure, SIGINT, SIGTERM or SIGHUP leaves the old set,\n"
+    "and a later run finishes or removes what a killed run left. Only regular\n"
+    "files are read: the data files of their formats' sizes, CSV files of at most\n"
+    "256 KiB. Each byte of a city name is its code-page glyph in the text.\n"
     "Exit status: 0 done; 1 bad input, a problem found, a file that is there\n"
     "already, or a file or output that could not be written; 2 wrong usage.\n"
     "See dialmap-data(1).\n";
