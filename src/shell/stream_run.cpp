@@ -3,6 +3,7 @@
 #include "shell/stream_run.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -125,6 +126,12 @@ bool StreamInputs::Open(const std::vector<std::string>& names) {
       return false;
     }
     inputs_.push_back({name, fd, true});
+    // A directory opens, but its first read fails: told now, before any answer.
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+      std::fprintf(stderr, "dialmap: %s: %s\n", name.c_str(), std::strerror(EISDIR));
+      return false;
+    }
   }
   return true;
 }

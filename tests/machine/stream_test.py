@@ -92,7 +92,8 @@ class StreamTest(unittest.TestCase):
         batch = run(words, self.dir.name).stdout.decode()
         stream = run([], self.dir.name, lines)
         self.assertTrue(batch.startswith("DIALMAP v3.1"))
-        self.assertEqual(stream.stdout.decode().split(), batch.split()[batch.split().index("The"):])
+        # After the title line and its empty line, the same text line for line.
+        self.assertEqual(stream.stdout.decode(), batch.split("\n", 2)[2])
         self.assertEqual(stream.returncode, 1)
         self.assertNotIn("Press any key", stream.stdout.decode())
 
@@ -105,9 +106,11 @@ class StreamTest(unittest.TestCase):
         self.assertEqual(rows[0], formats_test.FIELDS)
         self.assertEqual([row[0] for row in rows[1:]], ["818-555-1234", "818-201", "818-555-1234"])
         self.assertEqual(r.returncode, 0)
-        r = run(["--input", "a.txt", "--input", "missing.txt", "--format=tsv"], self.dir.name)
-        self.assertEqual((r.returncode, r.stdout), (2, b""))
-        self.assertIn(b"missing.txt", r.stderr)
+        os.mkdir(self.path("d"))
+        for bad in ("missing.txt", "d"):
+            r = run(["--input", "a.txt", "--input", bad, "--format=tsv"], self.dir.name)
+            self.assertEqual((r.returncode, r.stdout), (2, b""))
+            self.assertTrue(r.stderr.startswith(b"dialmap: " + bad.encode() + b": "), r.stderr)
 
     def test_a_faulty_line_is_one_error_record_naming_its_line(self):
         with open(self.path("f.txt"), "wb") as f:
