@@ -84,6 +84,8 @@ void Tidy(const std::string& dir) { PrintNotes(dm::tool::TidyLeftovers(dir)); }
 
 int Build(const std::string& csvDir, const std::string& outDir) {
   Tidy(outDir);
+  // What a killed run left among the inputs may be a mixed set: it is told.
+  PrintNotes(dm::tool::LeftoverNotes(csvDir));
   DataImages images;
   std::vector<std::string> errors;
   std::vector<std::string> notes;
@@ -106,6 +108,7 @@ int Build(const std::string& csvDir, const std::string& outDir) {
 
 int Dump(const std::string& dataDir, const std::string& csvDir, bool force) {
   Tidy(csvDir);
+  PrintNotes(dm::tool::LeftoverNotes(dataDir));
   DataImages images;
   std::string error;
   if (!dm::tool::ReadDataFiles(dataDir, images, error)) {

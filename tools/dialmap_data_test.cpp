@@ -878,8 +878,14 @@ TEST(DataToolSet, TheNextRunSeesToWhatAKilledRunLeft) {
   const int status = RunSignalledAt(Words(kBuildSample), kRenames, 2, SIGKILL);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
   EXPECT_EQ(Entries(set.dir.path() + "/out").size(), 6u);  // half the new set, and the rest
-  Result check = RunTool("check out");
-  EXPECT_NE(check.output.find("(to be put in place)"), std::string::npos) << check.output;
+  // A run that only reads the directory tells it, and leaves it.
+  for (const char* reading : {"check out", "--force dump out csv"}) {
+    Result r = RunTool(reading);
+    EXPECT_NE(r.output.find("(to be put in place); the next build, dump or init into out sees to "
+                            "them\n"),
+              std::string::npos)
+        << reading << ": " << r.output;
+  }
   set.dir.Write("csv/settings.csv", "");
   Result r = RunTool("build csv out");
   EXPECT_EQ(r.status, 1);
