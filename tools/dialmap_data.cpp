@@ -123,8 +123,10 @@ int Dump(const std::string& dataDir, const std::string& csvDir, bool force) {
     return 1;
   }
   if (!dm::tool::WriteFilesInto(csvDir, files, error, force)) {
+    // The hint is for a file that is there, not for every failure.
+    const bool there = error.ends_with(": is there already; nothing written");
     std::fprintf(stderr, "dialmap-data: %s%s\n", error.c_str(),
-                 force ? "" : " (--force writes over it)");
+                 there && !force ? " (--force writes over it)" : "");
     return 1;
   }
   return 0;

@@ -207,6 +207,12 @@ TEST(DataTool, DumpWritesOverTextFilesOnlyWithForce) {
   for (const auto& e : std::filesystem::directory_iterator(dir.path() + "/text"))
     entries += !!e.exists();
   EXPECT_EQ(entries, 1);  // neither the other two files nor a temporary
+  // Another failure is no case for --force.
+  dir.Write("file", "");
+  Result notDirectory = RunTool("dump " + sample + " file");
+  EXPECT_EQ(notDirectory.status, 1);
+  EXPECT_EQ(notDirectory.output,
+            "dialmap-data: file: cannot make the directory: Not a directory\n");
   Result forced = RunTool("dump --force " + sample + " text");
   EXPECT_EQ(forced.status, 0) << forced.output;
   EXPECT_EQ(dir.Read("text/prefixes.csv"),
