@@ -37,7 +37,7 @@ max_len() {
     batch | menu | records) echo 4096 ;;
     options) echo 256 ;;
     data_tool) echo 8192 ;;
-    stream) echo 20000 ;;
+    stream | csv) echo 20000 ;;
     *) echo 4096 ;;
   esac
 }
