@@ -8,8 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
-
 #include <csignal>
 #include <cstdio>
 #include <optional>
@@ -22,11 +22,28 @@ namespace dm::e2e {
 namespace {
 
 // The batch run on a terminal, the same through a pipe, the three machine
-// formats, --map, --find, --cities, the menu on a terminal, and the words
-// read from a file (--input), one a line.
-enum Mode { kTerminal, kPipe, kTsv, kCsv, kJson, kMap, kFind, kCities, kMenu, kStream, kModes };
-constexpr const char* kModeNames[kModes] = {"terminal", "pipe",     "tsv",  "csv",    "json",
-                                            "--map",    "--find",   "--cities", "menu", "--input"};
+// formats, --map, --find, --cities, the menu on a terminal, the words read
+// from a file (--input), one a line, a call log's rows answered (--column)
+// or summed (--summary), and the dial plan of the --map words (--dialplan).
+enum Mode {
+  kTerminal,
+  kPipe,
+  kTsv,
+  kCsv,
+  kJson,
+  kMap,
+  kFind,
+  kCities,
+  kMenu,
+  kStream,
+  kColumn,
+  kSummary,
+  kDialPlan,
+  kModes
+};
+constexpr const char* kModeNames[kModes] = {"terminal", "pipe",      "tsv",       "csv",  "json",
+                                            "--map",    "--find",    "--cities",  "menu", "--input",
+                                            "--column", "--summary", "--dialplan"};
 
 // What is done to the run besides its command line.
 enum class Around {
@@ -46,9 +63,11 @@ struct Case {
   std::vector<std::string> words;  // the queries of the text, plain and machine runs
   std::vector<std::string> maps;   // the --map words
   std::string find;                // the --find text
+  std::vector<std::string> calls;  // the dialed numbers of the call log
   std::vector<std::string> extra;  // added to every mode's command line
   Around around;
-  int status[kModes];  // terminal pipe tsv csv json map find cities menu input
+  int status[kModes];  // terminal pipe tsv csv json map find cities menu input column summary
+                       // dialplan
 };
 
 std::vector<std::string> Many(std::vector<std::string> first, const std::string& word) {
@@ -62,94 +81,107 @@ const std::vector<Case>& Cases() {
        {"818-555-1234", "BURBANK", "555"},
        {"818", "BURBANK"},
        "BURB",
+       {"18187870514", "(213) 831-4895"},
        {},
        Around::kNothing,
-       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"an error line",
        {"818-555-1234", "12"},
        {"818", "12"},
        "",
+       {"818-555-1234", "12"},
        {},
        Around::kNothing,
-       {1, 1, 1, 1, 1, 1, kNA, kNA, kNA, 1}},
+       {1, 1, 1, 1, 1, 1, kNA, kNA, kNA, 1, 1, 1, 1}},
       {"not assigned",
        {"818-555-1234", "310-999"},
        {},
        "",
+       {"818-555-1234", "310-999-0000"},
        {},
        Around::kNothing,
-       {1, 1, 1, 1, 1, kNA, kNA, kNA, kNA, 1}},
+       {1, 1, 1, 1, 1, kNA, kNA, kNA, kNA, 1, 1, 1, kNA}},
       {"an unknown city, --find matching nothing",
        {"NOWHERE", "818"},
        {"NOWHERE", "818"},
        "ZZZ",
+       {"NOWHERE", "818-555-1234"},
        {},
        Around::kNothing,
-       {1, 1, 1, 1, 1, 1, 1, kNA, kNA, 1}},
+       {1, 1, 1, 1, 1, 1, 1, kNA, kNA, 1, 1, 1, 1}},
       // Without a terminal to read keys from, standard input (here empty) is read for queries.
       {"no query: the menu or the queries of standard input",
        {},
        {},
        "",
        {},
+       {},
        Around::kNothing,
-       {kNA, 0, 0, 0, 0, kNA, kNA, kNA, 0, kNA}},
+       {kNA, 0, 0, 0, 0, kNA, kNA, kNA, 0, kNA, 0, 0, 0}},
       {"an unknown option",
        {"818"},
        {"818"},
        "BURB",
+       {"818-555-1234"},
        {"--foo"},
        Around::kNothing,
-       {2, 2, 2, 2, 2, 2, 2, 2, 2, 2}},
+       {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}},
       {"the city file missing at start",
        {"818"},
        {"818"},
        "BURB",
+       {"818-555-1234"},
        {},
        Around::kCityFileMissing,
-       {2, 2, 2, 2, 2, 2, 2, 2, 2, 2}},
+       {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}},
       {"the city file unreadable during the report",
        {"818-555-1234"},
        {"818"},
        "BURB",
+       {"818-555-1234"},
        {},
        Around::kCityFileInUse,
-       {2, 2, 2, 2, 2, 2, 2, 2, kNA, 2}},
+       {2, 2, 2, 2, 2, 2, 2, 2, kNA, 2, 2, 2, 2}},
       {"output that cannot be written",
        {"818-555-1234"},
        {"818"},
        "BURB",
+       {"818-555-1234"},
        {},
        Around::kFullDisk,
-       {kNA, 2, 2, 2, 2, 2, 2, 2, kNA, 2}},
+       {kNA, 2, 2, 2, 2, 2, 2, 2, kNA, 2, 2, 2, 2}},
       {"a closed pipe after queries found",
        Many({}, "818"),
        Many({}, "818"),
        "",
+       Many({}, "818-555-1234"),
        {},
        Around::kClosedPipe,
-       {kNA, 0, 0, 0, 0, 0, kNA, 0, kNA, 0}},
+       {kNA, 0, 0, 0, 0, 0, kNA, 0, kNA, 0, 0, 0, 0}},
       {"a closed pipe after a query not found",
        Many({"NOWHERE"}, "818"),
        Many({"NOWHERE"}, "818"),
        "",
+       Many({"NOWHERE"}, "818-555-1234"),
        {},
        Around::kClosedPipe,
-       {kNA, 1, 1, 1, 1, 1, kNA, kNA, kNA, 1}},
+       {kNA, 1, 1, 1, 1, 1, kNA, kNA, kNA, 1, 1, 1, 1}},
       {"SIGTERM at a key wait",
        {"818"},
        {},
        "",
        {},
+       {},
        Around::kSigterm,
-       {143, kNA, kNA, kNA, kNA, kNA, kNA, kNA, 143, kNA}},
+       {143, kNA, kNA, kNA, kNA, kNA, kNA, kNA, 143, kNA, kNA, kNA, kNA}},
       {"a terminal type that cannot be used",
        {"818"},
        {},
        "",
        {},
+       {},
        Around::kUnknownTerm,
-       {2, kNA, kNA, kNA, kNA, kNA, kNA, kNA, 2, kNA}},
+       {2, kNA, kNA, kNA, kNA, kNA, kNA, kNA, 2, kNA, kNA, kNA, kNA}},
   };
   return cases;
 }
@@ -183,6 +215,16 @@ std::vector<std::string> Arguments(const Case& c, Mode mode) {
     case kStream:
       args = {"--input", "queries.txt"};
       break;
+    case kSummary:
+      args.push_back("--summary");
+      [[fallthrough]];
+    case kColumn:
+      args.insert(args.end(), {"--column", "dialed", "--input", "calls.csv"});
+      break;
+    case kDialPlan:
+      args = {"--dialplan", "list"};
+      args.insert(args.end(), c.maps.begin(), c.maps.end());
+      break;
     case kMenu:
     case kModes:
       break;
@@ -214,8 +256,9 @@ int RunOnTerminal(const std::vector<std::string>& args, const std::string& dir, 
   return t.WaitExit().value_or(-1);
 }
 
-// The status of a run through pipes. A closed pipe must also leave
-// standard error empty: the reader went, nothing went wrong.
+// The status of a run through pipes. A closed pipe must also leave nothing
+// on standard error but the error lines of words (the dial plan's): the
+// reader went, nothing went wrong.
 int RunThroughPipe(const std::vector<std::string>& args, const std::string& dir, Around around) {
   if (around == Around::kFullDisk) {
     std::vector<std::string> shell = {"-c", "exec \"$0\" \"$@\" >/dev/full", DialmapPath()};
@@ -226,7 +269,13 @@ int RunThroughPipe(const std::vector<std::string>& args, const std::string& dir,
       around == Around::kClosedPipe ? std::optional<size_t>(64) : std::nullopt;
   const RunResult r = RunPlain(args, dir, cut);
   if (around == Around::kClosedPipe) {
-    EXPECT_EQ(r.err, "");
+    std::string told;
+    for (size_t at = 0, end; at < r.err.size(); at = end + 1) {
+      end = std::min(r.err.find('\n', at), r.err.size());
+      const std::string line = r.err.substr(at, end - at);
+      if (line.find(" - ERROR: ") == std::string::npos) told += line + "\n";
+    }
+    EXPECT_EQ(told, "");
   }
   return r.status;
 }
@@ -252,6 +301,9 @@ TEST(ExitStatusTest, OneMeaningPerStatusInEveryMode) {
       std::string lines;
       for (const std::string& word : c.words) lines += word + "\n";
       data.Write("queries.txt", lines);
+      std::string calls = "dialed\n";
+      for (const std::string& number : c.calls) calls += "\"" + number + "\"\n";
+      data.Write("calls.csv", calls);
       const std::vector<std::string> args = Arguments(c, mode);
       const int status = mode == kTerminal || mode == kMenu
                              ? RunOnTerminal(args, data.path(), mode, c.around)
