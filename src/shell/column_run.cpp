@@ -449,9 +449,13 @@ ExitStatus RunColumns(std::vector<CsvInput>& inputs, const ColumnSetup& setup,
     layout.cost = setup.rates.has_value();
     layout.decimals = decimals;
     layout.colour = setup.colour;
-    out.buffer() += SummaryText(
-        summary, layout,
-        setup.summary && setup.format == OutputFormat::kText ? OutputFormat::kText : format);
+    const OutputFormat shown = setup.format == OutputFormat::kText ? OutputFormat::kText : format;
+    std::string text = SummaryText(summary, layout, shown);
+    // --no-header leaves out the records' header line, as for the records.
+    if (!setup.header && (shown == OutputFormat::kCsv || shown == OutputFormat::kTsv)) {
+      text.erase(0, text.find('\n') + 1);
+    }
+    out.buffer() += text;
   }
   out.Flush();
   return out.broken() ? ExitStatus::kTrouble : status;

@@ -304,6 +304,10 @@ TEST(ColumnRun, TheSummaryIsTheSumOfTheRecordsOfTheSameRun) {
     EXPECT_EQ(told[city][2], std::to_string(calls)) << city;
   EXPECT_GT(sums["LOCAL"][2], 0);
   EXPECT_GT(sums["ERROR"][0], 0);
+  // --no-header leaves out the summary's header line alone.
+  setup.header = false;
+  const std::string bare = RunOn({input}, setup).out;
+  EXPECT_EQ(bare, summary.out.substr(summary.out.find('\n') + 1));
 }
 
 }  // namespace
