@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every option the two programs take and every environment variable dialmap
 # reads is told in the program's --help and its manual page; dialmap's are in
-# the README too. The options come from the parsers' own tables and the
+# the README too, and the shells' completions offer them (an option that takes
+# a value as --opt=). The options come from the parsers' own tables and the
 # variables from the code's getenv calls, so a new one cannot go untold.
 # Usage: docs_agree.sh SOURCE_DIR DIALMAP DIALMAP_DATA
 set -euo pipefail
@@ -44,6 +45,29 @@ for name in $options $variables; do
   told "$name" docs/dialmap.1 "$page"
   told "$name" README.md "$readme"
 done
+
+# The completions take the options from --help's own option lines, the same
+# way in bash, zsh and fish; bash's offers them here, each as it would be
+# typed. An option of the table whose entry has no flag takes a value.
+valued=$(sed -n "s/^ *{\"\([a-z-]*\)\", '[^']*', nullptr, .*/--\1=/p" "$src/src/shell/options.cpp")
+offered=$(bash -c 'source "$1"; COMP_WORDS=("$2" -); COMP_CWORD=1; _dialmap 2>/dev/null
+  printf "%s\n" "${COMPREPLY[@]}"' bash "$src/tools/dialmap-completion.bash" "$2")
+for name in $options; do
+  if grep -qxF -- "$name=" <<<"$valued"; then name=$name=; fi
+  if ! grep -qxF -- "$name" <<<"$offered"; then
+    echo "$name is not offered by the completions (they read the option lines of --help)"
+    status=1
+  fi
+done
+data_offered=$(bash -c 'source "$1"; COMP_WORDS=("$2" -); COMP_CWORD=1; _dialmap_data 2>/dev/null
+  printf "%s\n" "${COMPREPLY[@]}"' bash "$src/tools/dialmap-completion.bash" "$3")
+for name in $data_options; do
+  if ! grep -qxF -- "$name" <<<"$data_offered"; then
+    echo "$name is not offered by the dialmap-data completions"
+    status=1
+  fi
+done
+
 for name in $data_options; do
   told "$name" "dialmap-data --help" "$data_help"
   told "$name" docs/dialmap-data.1 "$data_page"
