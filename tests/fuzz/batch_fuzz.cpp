@@ -78,7 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dm::program() = dm::Program{};
     dm::program().console = plain ? plainConsole.get() : &console;
     dm::settings().screenLines = lines;
-    Check(dm::RunProgram(tail) == 0);
+    // The files are there and the output works: found or not, never trouble.
+    const int status = dm::RunProgram(tail);
+    Check(status == 0 || status == 1);
     std::string out(static_cast<size_t>(lseek(outFd, 0, SEEK_CUR)), '\0');
     Check(pread(outFd, out.data(), out.size(), 0) == static_cast<ssize_t>(out.size()));
     return out;

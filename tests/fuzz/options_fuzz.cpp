@@ -65,7 +65,9 @@ bool Parse(const std::vector<std::string>& words, dm::Options& options, std::str
 
 bool IsUsageMessage(std::string_view error) {
   for (std::string_view lead :
-       {"unknown option '--", "option '--", "invalid format '", "--map draws a picture"}) {
+       {"unknown option '-", "option '-", "invalid format '", "invalid dial plan format '",
+        "--map draws a picture", "--dialplan is its own format", "--input reads", "--dialed reads",
+        "--duration, --rates and --summary", "--column reads"}) {
     if (error.starts_with(lead)) return true;
   }
   return false;

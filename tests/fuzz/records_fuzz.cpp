@@ -89,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::unique_ptr<dm::Console> plain = dm::OpenPlainConsole(outFd);
   dm::program() = dm::Program{};
   dm::program().console = plain.get();
-  Check(dm::RunProgram(tail) == 0);
+  // One meaning of a status in every mode: the text run's is the records'.
+  Check(dm::RunProgram(tail) == dm::ExitCode(status));
   const std::string text = Squeezed(dm::Utf8ToCp437(Written(outFd)));
 
   // The header, then records; each parsed strictly, each found in the text.
