@@ -109,18 +109,22 @@ RowAnswer ErrorOnly(OutputFormat format, const std::string& error) {
 
 void AppendJsonString(std::string& out, std::string_view utf8) {
   out += '"';
-  for (char c : utf8) {
+  size_t done = 0;
+  for (size_t i = 0; i < utf8.size(); i++) {
+    const char c = utf8[i];
+    if (c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20) continue;
+    out.append(utf8.substr(done, i - done));  // the run that needs no escape, at once
     if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
+    } else {
       char escaped[8];
       std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
       out += escaped;
-    } else {
-      out += c;
     }
+    done = i + 1;
   }
+  out.append(utf8.substr(done));
   out += '"';
 }
 
@@ -302,7 +306,13 @@ ExitStatus RunColumns(std::vector<CsvInput>& inputs, const ColumnSetup& setup,
       }
     }
     const size_t width = header.size();
-    const std::vector<std::string> keys = JsonKeys(header);
+    // Each column's key as JSON writes it, with its colon.
+    std::vector<std::string> keyTexts;
+    for (const std::string& key : JsonKeys(header)) {
+      keyTexts.emplace_back();
+      AppendJsonString(keyTexts.back(), key);
+      keyTexts.back() += ':';
+    }
     if (!headerWritten && !setup.summary && setup.header && format != OutputFormat::kJson) {
       std::string& b = out.buffer();
       if (format == OutputFormat::kCsv) {
@@ -405,8 +415,12 @@ ExitStatus RunColumns(std::vector<CsvInput>& inputs, const ColumnSetup& setup,
           b += '{';
           for (size_t i = 0; i < std::max(width, row.fields.size()); i++) {
             if (i > 0) b += ',';
-            AppendJsonString(b, i < keys.size() ? keys[i] : "column_" + std::to_string(i + 1));
-            b += ':';
+            if (i < keyTexts.size()) {
+              b += keyTexts[i];
+            } else {
+              AppendJsonString(b, "column_" + std::to_string(i + 1));
+              b += ':';
+            }
             AppendJsonString(b, i < row.fields.size() ? row.fields[i] : std::string_view());
           }
           break;
