@@ -52,10 +52,20 @@ struct Line {
   std::vector<std::string> figures;
 };
 
+// The cost of figures as MoneyText writes it, the carried part before the rest.
+std::string CostText(const CallFigures& f, int decimals) {
+  if (f.costHigh == 0) return MoneyText(f.cost, decimals);
+  std::string low = std::to_string(f.cost);
+  low.insert(0, std::to_string(CallFigures::kCarry).size() - 1 - low.size(), '0');
+  std::string digits = std::to_string(f.costHigh) + low;
+  if (decimals > 0) digits.insert(digits.size() - static_cast<size_t>(decimals), ".");
+  return digits;
+}
+
 std::vector<std::string> Figures(const CallFigures& f, const SummaryLayout& layout) {
   std::vector<std::string> figures{std::to_string(f.calls)};
   if (layout.minutes) figures.push_back(MinutesText(f.seconds));
-  if (layout.cost) figures.push_back(MoneyText(f.cost, layout.decimals));
+  if (layout.cost) figures.push_back(CostText(f, layout.decimals));
   return figures;
 }
 

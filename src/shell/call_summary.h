@@ -16,13 +16,17 @@
 namespace dm {
 
 struct CallFigures {
+  static constexpr int64_t kCarry = 1'000'000'000'000'000'000;
   int64_t calls = 0;
-  int64_t seconds = 0;  // the durations read
-  int64_t cost = 0;     // money units of the rates file
+  int64_t seconds = 0;   // the durations read
+  int64_t cost = 0;      // money units of the rates file, below kCarry
+  int64_t costHigh = 0;  // the cost's whole kCarrys: one call costs up to about 4 of them
   void Add(int64_t s, int64_t units) {
     calls++;
     seconds += s;
-    cost += units;
+    cost += units % kCarry;
+    costHigh += units / kCarry + cost / kCarry;
+    cost %= kCarry;
   }
 };
 

@@ -30,6 +30,18 @@ TEST(CallSummary, RowsAndTotalAreTheSumsOfTheirRecords) {
   EXPECT_EQ(s.row(SummaryRow::kTotal).cost, 272);
 }
 
+// The dearest call a rates file can price (999999.999999 a minute, 999:59:59
+// billed by the day) costs 6.048 x 10^16 units: 200 of them pass what an
+// int64_t holds, and the sum stays exact.
+TEST(CallSummary, ACostPastWhatOneIntegerHoldsIsSummedExactly) {
+  CallSummary s;
+  for (int i = 0; i < 200; i++) s.Add(CallClass::kLocal, false, "BURBANK", 1, 60480999999939519);
+  s.Add(CallClass::kLocal, false, "BURBANK", 1, 7);
+  const std::string text = SummaryText(s, {false, true, 6, false}, OutputFormat::kTsv);
+  EXPECT_NE(text.find("class\tLOCAL\t201\t12096199999987.903807\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("city\tBURBANK\t201\t12096199999987.903807\n"), std::string::npos) << text;
+}
+
 TEST(CallSummary, TopCitiesByCallsThenNameAtMostTheCount) {
   CallSummary s;
   for (const char* city : {"C", "B", "A", "B", "C", "D"})
