@@ -199,6 +199,44 @@ class SampleLog(unittest.TestCase):
             self.assertEqual(result.stdout, b"")
 
 
+def on_a_terminal(args, **env_extra):
+    """What args write on standard output when it is a pseudo-terminal."""
+    master, slave = pty.openpty()
+    env = dict(os.environ, DIALMAP_DATA=DATA, TERM="xterm-256color", LANG="C.UTF-8", **env_extra)
+    if "NO_COLOR" not in env_extra:
+        env.pop("NO_COLOR", None)
+    subprocess.run([DIALMAP] + args, env=env, stdin=subprocess.DEVNULL, stdout=slave,
+                   stderr=subprocess.DEVNULL, timeout=120)
+    os.close(slave)
+    shown = b""
+    try:
+        while True:
+            chunk = os.read(master, 65536)
+            if not chunk:
+                break
+            shown += chunk
+    except OSError:
+        pass
+    os.close(master)
+    return shown.decode().replace("\r\n", "\n")
+
+
+class SummaryColours(unittest.TestCase):
+    def test_classes_in_their_map_colours_on_a_terminal_unless_no_color(self):
+        args = ["--input", os.path.join(SOURCE, "sample", "calls.csv"), "--column", "dialed", "--summary"]
+        coloured = on_a_terminal(args)
+        # As the --map legend draws them: LOCAL green, ZONE2 cyan, TOLL yellow,
+        # LD magenta, NOT ASSIGNED dark grey; ERROR and TOTAL in the terminal's own.
+        for name, sgr in [("LOCAL", "32"), ("ZONE2", "36"), ("TOLL", "33"), ("LD", "35"),
+                          ("NOT ASSIGNED", "90")]:
+            self.assertIn("\x1b[%s;49m%s\x1b[0m" % (sgr, name), coloured)
+        self.assertIn("\nERROR ", coloured)
+        plain = on_a_terminal(args, NO_COLOR="1")
+        self.assertNotIn("\x1b", plain)
+        self.assertEqual(re.sub(r"\x1b\[[0-9;]*m", "", coloured), plain)
+        self.assertEqual(plain, run(args).stdout.decode())  # and through a pipe
+
+
 class Progress(unittest.TestCase):
     def test_a_progress_line_on_a_terminal_for_a_large_file_and_none_in_the_output(self):
         with tempfile.TemporaryDirectory() as d:
