@@ -95,6 +95,8 @@ void StartTextScreen(StreamConsole& console) {
   ClearScreen();
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // The status of a refused dialed number.
 constexpr ExitStatus kRefused = ExitStatus::kNotFound;
 
@@ -178,6 +180,8 @@ bool StreamInputs::ForEachLine(
     });
     StreamLine l;
     while (reader.Next(l)) {
+      // A byte-order mark before the first line, as some editors write one.
+      if (l.number == 1 && l.text.starts_with(kByteOrderMark)) l.text.remove_prefix(kByteOrderMark.size());
       if (!line(in.name, l)) return true;
     }
     if (stopped) return true;

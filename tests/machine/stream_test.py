@@ -99,7 +99,7 @@ class StreamTest(unittest.TestCase):
 
     def test_inputs_in_order_with_one_header(self):
         with open(self.path("a.txt"), "wb") as f:
-            f.write(b"818-555-1234\n")
+            f.write(b"\xef\xbb\xbf818-555-1234\r\n")  # as an editor may save it
         r = run(["--format=csv", "--input", "a.txt", "--input=-", "--input", "a.txt"],
                 self.dir.name, b"818-201")
         rows = list(csv.reader(io.StringIO(r.stdout.decode(), newline="")))
