@@ -139,6 +139,14 @@ TEST(ColumnRun, AnUnknownColumnIsAUsageErrorNamingTheColumnsThereAre) {
     EXPECT_EQ(run.usage[0],
               std::string("no column '") + column + "' in calls1.csv (its columns: ext, number)");
   }
+  // In a later input, after the records of the first, which are all written.
+  const ColumnOutput later =
+      RunOn({"number\n8185551234\n", "ext,dialed\n1,8185551234\n"}, LogSetup("number"));
+  EXPECT_EQ(later.status, ExitStatus::kTrouble);
+  EXPECT_EQ(later.out,
+            "number,city,class,assigned,area_code,prefix,error\r\n8185551234,BURBANK,LOCAL,true,"
+            "818,555,\r\n");
+  EXPECT_EQ(later.usage.at(0), "no column 'number' in calls2.csv (its columns: ext, dialed)");
   ColumnSetup setup = LogSetup("number");
   setup.duration = "secs";
   EXPECT_EQ(RunOn({"ext,number\n"}, setup).usage.at(0),
