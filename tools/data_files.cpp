@@ -68,16 +68,23 @@ bool ReadWholeFile(const std::string& path, size_t maxBytes, std::string& bytes,
   }
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return cannot(errno);
-  if (fstat(fd, &st) != 0 || NotAFile(path, st, error)) {
+  if (fstat(fd, &st) != 0) {
     const int err = errno;
     close(fd);
-    return error.empty() ? cannot(err) : false;
+    return cannot(err);
+  }
+  if (NotAFile(path, st, error)) {
+    close(fd);
+    return false;
   }
   // One byte more than the bound tells a file that grew, or one whose size
-  // says nothing (as in /proc), from one that fits.
-  std::string buffer(maxBytes + 1, '\0');
+  // says nothing (as in /proc), from one that fits. The buffer starts at the
+  // size the file gives and grows, to the bound, only for one that grew.
+  const size_t limit = maxBytes + 1;
+  std::string buffer(std::min(static_cast<size_t>(st.st_size) + 1, limit), '\0');
   size_t done = 0;
-  while (done < buffer.size()) {
+  while (done < limit) {
+    if (done == buffer.size()) buffer.resize(std::min(2 * buffer.size(), limit));
     const ssize_t n = read(fd, buffer.data() + done, buffer.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {

@@ -425,6 +425,9 @@ TEST(DataTool, OnlyRegularFilesOfBoundedSizeAreRead) {
        "data/dmcity.dat: 3200 bytes, more than the 3184 such a file can have; not read"},
       {"build csv out", "csv/cities.csv", "truncate -s 262145",
        "csv/cities.csv: 262145 bytes, more than the 262144 such a file can have; not read"},
+      // A file whose size says nothing is read for what it holds.
+      {"build csv out", "csv/cities.csv", "ln -s /proc/self/status",
+       "csv/cities.csv:1: the first line must be \"number,name\""},
   };
   for (const auto& c : cases) {
     TempDir dir;

@@ -1,11 +1,10 @@
 // Fuzz target for the data tool's text form, the one input it takes from
 // outside. Any three CSV texts either build a pair of images or are refused
 // with messages; what is built dumps to text and builds back to the same
-// bytes. And any pair of images that can be dumped builds back unchanged.
-//
-// Images that break the rules may dump to a text that the build refuses,
-// but never to one that builds something else; sound images always come back,
-// also after the editor's un-assigning of a prefix.
+// bytes. And any pair of images that can be dumped builds back unchanged:
+// a dump writes no text that the build refuses or builds into something
+// else. Sound images can always be dumped, also after the editor's
+// un-assigning of a prefix.
 //
 // Input: byte 0 bit 0 picks the direction. Text first: the rest is
 // cities.csv, prefixes.csv and settings.csv, separated by NUL bytes. Images
@@ -41,7 +40,7 @@ bool Build(DataImages& images) {
 }
 
 // Dumps images; when they can be dumped, the text builds the same bytes
-// again or (for images that break the rules) is refused with messages.
+// again, and only images that break the rules are refused, with messages.
 void CheckRoundTrip(const DataImages& images) {
   const bool sound = dm::tool::CheckImages(images).empty();
   Files files;
@@ -52,9 +51,7 @@ void CheckRoundTrip(const DataImages& images) {
   }
   WriteCsv(files);
   DataImages again;
-  const bool built = Build(again);
-  Check(built || !sound);
-  if (!built) return;
+  Check(Build(again));
   Check(again.prefixFile == images.prefixFile);
   Check(again.cityFile == images.cityFile);
 }
