@@ -226,9 +226,14 @@ std::vector<std::string> JsonKeys(const std::vector<std::string>& header) {
   return keys;
 }
 
+// The header's names for a message; a control character is written as '?',
+// so that a log's bytes cannot drive the terminal the message goes to.
 std::string JoinedNames(const std::vector<std::string>& header) {
   std::string names;
   for (const std::string& h : header) names += (names.empty() ? "" : ", ") + h;
+  for (char& c : names) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
   return names;
 }
 
@@ -289,6 +294,14 @@ ExitStatus RunColumns(std::vector<CsvInput>& inputs, const ColumnSetup& setup,
     });
     CsvRow row;
     if (!reader.Next(row)) continue;  // an empty input: no header, no rows
+    // A header cut at the row limit, or one whose quote runs to the end of
+    // the input, has no names to look the column up in: its fault is told.
+    if (row.fault == CsvFault::kTooLong || row.fault == CsvFault::kUnterminated) {
+      usage(input.name + ": line " + std::to_string(row.line) + " (the header): " +
+            CsvFaultText(row.fault));
+      out.Flush();
+      return ExitStatus::kTrouble;
+    }
     std::vector<std::string> header(row.fields.begin(), row.fields.end());
     const int numberColumn = FindColumn(header, setup.column);
     if (numberColumn < 0) {

@@ -181,6 +181,27 @@ TEST(ColumnRun, RowsOfTheWrongWidthOrWithAFaultAreKeptWithTheirError) {
   for (size_t i = 0; i < expected.size(); i++) EXPECT_EQ(rows[i + 1], expected[i]) << i;
 }
 
+TEST(ColumnRun, AHeaderWithoutItsNamesIsToldByItsFaultAndNamesGoOutWithoutControls) {
+  const struct {
+    std::string header;
+    std::string usage;
+  } kCases[] = {
+      // The column is there, and the open quote would take every row into the header.
+      {"number,\"note\n8185551234,x\n", "calls1.csv: line 1 (the header): quoted field not closed"},
+      {"\n\nnumber" + std::string(kCsvMaxRow, 'x') + "\n8185551234\n",
+       "calls1.csv: line 3 (the header): row longer than 65536 bytes"},
+      {"ext,\x1b[2Jnum\x7f\n1,8185551234\n",
+       "no column 'number' in calls1.csv (its columns: ext, ?[2Jnum?)"},
+  };
+  for (const auto& c : kCases) {
+    const ColumnOutput run = RunOn({c.header}, LogSetup("number"));
+    EXPECT_EQ(run.status, ExitStatus::kTrouble);
+    EXPECT_EQ(run.out, "");
+    ASSERT_EQ(run.usage.size(), 1u);
+    EXPECT_EQ(run.usage[0], c.usage);
+  }
+}
+
 TEST(ColumnRun, EachAreaCodeAndPrefixIsAskedOnce) {
   std::string input = "number\n";
   for (int i = 0; i < 1000; i++)
