@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "data/reference_tables.h"
 #include "lookup/answers.h"
 #include "lookup/classify.h"
@@ -104,11 +106,15 @@ TEST(DialedNumberTest, AnswersAgreeWithThePlainQuery) {
   };
   const std::string home = HomeAreaCode();
   ASSERT_EQ(home, "818");
-  for (const char* dialed : {"(818) 555-1234", "5551234", "+1 818 555 1234", "1231234"}) {
+  const std::pair<const char*, const char*> kSame[] = {{"(818) 555-1234", "818-555-1234"},
+                                                       {"5551234", "818-555-1234"},
+                                                       {"+1 818 555 1234", "818-555-1234"},
+                                                       {"1231234", "818-123-1234"},
+                                                       {"213.555.0000", "213-555-0000"}};
+  for (const auto& [dialed, plain] : kSame) {
     const DialedNumber d = ReadDialedNumber(dialed, home);
     ASSERT_TRUE(d.read()) << dialed;
-    EXPECT_EQ(answers(d.word), answers(d.word == "818-123-1234" ? "818-123-1234" : "818-555-1234"))
-        << dialed;
+    EXPECT_EQ(answers(d.word), answers(plain)) << dialed;
   }
   EXPECT_EQ(answers("818-555-1234"),
             std::vector<std::string>{"818 555 1234 BURBANK (LOCAL) "});

@@ -3,6 +3,8 @@
 // digits stand, four at a time, and nowhere else.
 #include "shell/number_records.h"
 
+#include <cstring>
+
 #include "data/reference_tables.h"
 #include "shell/machine_run.h"
 #include "shell/record_output.h"
@@ -63,9 +65,8 @@ bool NumberRecords::Write(std::string_view word, RecordOutput& out, ExitStatus& 
   Entry& entry = entries_[static_cast<size_t>(area - 1) * 1000 + static_cast<size_t>(Number3(word.substr(4)))];
   if (entry.state == Entry::kEmpty) Fill(word, entry);
   if (entry.state != Entry::kKept) return false;
-  scratch_.assign(entry.text);
-  for (uint8_t k = 0; k < entry.places; k++) scratch_.replace(entry.at[k], 4, word.substr(8));
-  out.Add(scratch_);
+  char* written = out.AddInPlace(entry.text);
+  for (uint8_t k = 0; k < entry.places; k++) std::memcpy(written + entry.at[k], word.data() + 8, 4);
   status = entry.status;
   return true;
 }

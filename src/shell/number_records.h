@@ -39,7 +39,6 @@ class NumberRecords {
 
   OutputFormat format_;
   std::vector<Entry> entries_;  // [area index - 1][prefix]
-  std::string scratch_;
 };
 
 }  // namespace dm

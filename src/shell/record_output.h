@@ -20,6 +20,14 @@ class RecordOutput {
     buffer_.append(text);
     return buffer_.size() < kFlushSize || fd_ < 0 || Flush();
   }
+  // Adds text and gives where its copy stands, to be changed in place before
+  // the next Add (a full buffer is written first, not after).
+  char* AddInPlace(std::string_view text) {
+    if (fd_ >= 0 && buffer_.size() + text.size() > kFlushSize) Flush();
+    const size_t at = buffer_.size();
+    buffer_.append(text);
+    return buffer_.data() + at;
+  }
   // Writes what is held (kept in memory: nothing); false once the output has failed.
   bool Flush();
   bool failed() const { return closed_ || broken_; }

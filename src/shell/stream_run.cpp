@@ -258,36 +258,37 @@ int StreamRun(const Options& options) {
       std::fprintf(stderr, "dialmap: %s\n", LineFaultMessage(name, line).c_str());
       return ExitStatus::kNotFound;
     }
+    if (line.text.find_first_not_of(' ') == std::string_view::npos) return ExitStatus::kOk;
     // A line of one ten-digit number, as most of a long stream is, goes
     // straight to its kept records.
     if (!text && !options.dialed) {
       std::string_view bare = line.text;
-      while (!bare.empty() && bare.front() == ' ') bare.remove_prefix(1);
-      while (!bare.empty() && bare.back() == ' ') bare.remove_suffix(1);
+      while (bare.front() == ' ') bare.remove_prefix(1);
+      while (bare.back() == ' ') bare.remove_suffix(1);
       ExitStatus status = ExitStatus::kOk;
       if (numbers.Write(bare, out, status)) return status;
     }
-    const std::string cp437 = UpperAZ(Utf8ToCp437(line.text, kNoCp437Form));
-    if (IsAllSpaces(cp437)) return ExitStatus::kOk;
     if (text && !screenStarted) {
       StartTextScreen(console);
       screenStarted = true;
     }
     console.SetOutput(&out);
+    // The line in the code page, a-z upper-cased, as a command tail is.
+    const auto cp437 = [&] { return UpperAZ(Utf8ToCp437(line.text, kNoCp437Form)); };
     ExitStatus status = ExitStatus::kOk;
     if (!options.dialed) {
-      ForEachWord(cp437, [&](const std::string& word) { status = Worse(status, answerWord(word, out)); });
+      ForEachWord(cp437(), [&](const std::string& word) { status = Worse(status, answerWord(word, out)); });
     } else {
       if (!home) home = HomeAreaCode();
       const DialedNumber number = ReadDialedNumber(line.text, *home);
       if (number.read()) {
         status = answerWord(number.word, out);
       } else if (text) {
-        PrintErrorLine(WithoutOuterSpaces(cp437), number.error);
+        PrintErrorLine(WithoutOuterSpaces(cp437()), number.error);
         status = kRefused;
       } else {
         Answer a;
-        a.query = WithoutOuterSpaces(cp437);
+        a.query = WithoutOuterSpaces(cp437());
         a.error = number.error;
         out.Add(RecordLine(format, AnswerRecord(a)));
         status = kRefused;
