@@ -440,7 +440,13 @@ ExitStatus RunColumns(std::vector<CsvInput>& inputs, const ColumnSetup& setup,
         case OutputFormat::kTsv:
           for (size_t i = 0; i < std::max(width, row.fields.size()); i++) {
             if (i > 0) b += '\t';
-            if (i < row.fields.size()) AppendTsvValue(b, row.fields[i]);
+            if (i >= row.fields.size()) continue;
+            // A plain row holds no control character: its fields go as they are.
+            if (row.plain) {
+              b.append(row.fields[i]);
+            } else {
+              AppendTsvValue(b, row.fields[i]);
+            }
           }
           break;
         default:
