@@ -220,10 +220,12 @@ TEST(ColumnRun, JsonAndTsvRecordsCarryTheInputsFields) {
       R"({"ext":"1","number":"8185551234","column_3":"x\u0009y","column_4":"q\"",)"
       R"("city":"BURBANK","class":"LOCAL","assigned":true,"area_code":"818","prefix":"555","error":""})"
       "\n");
-  const ColumnOutput tsv = RunOn({input}, LogSetup("number", OutputFormat::kTsv));
+  const ColumnOutput tsv =
+      RunOn({input + "2,8185561234,z\\w,\n"}, LogSetup("number", OutputFormat::kTsv));
   EXPECT_EQ(tsv.out,
             "ext\tnumber\tcity\t\tcity\tclass\tassigned\tarea_code\tprefix\terror\n"
-            "1\t8185551234\tx y\tq\"\tBURBANK\tLOCAL\ttrue\t818\t555\t\n");
+            "1\t8185551234\tx y\tq\"\tBURBANK\tLOCAL\ttrue\t818\t555\t\n"
+            "2\t8185561234\tz\\w\t\tPASADENA\tLD\ttrue\t818\t556\t\n");
   ColumnSetup noHeader = LogSetup("number");
   noHeader.header = false;
   EXPECT_EQ(RunOn({input}, noHeader).out.substr(0, 2), "1,");
