@@ -12,8 +12,9 @@
 //                            the old files back); before it, a later run
 //                            removes what is there
 // The files go in place one by one, under a lock of the directory and the
-// write locks of the files there; a failure, or SIGINT, SIGTERM or SIGHUP
-// (held off meanwhile), before the last is in place puts back the old ones.
+// write locks of the files there; a failure, or SIGINT, SIGTERM, SIGHUP or
+// another signal that ends a run (held off meanwhile), before the last is in
+// place puts back the old ones.
 #include "data_files.h"
 
 #include <dirent.h>
@@ -114,7 +115,10 @@ bool ReadDataFiles(const std::string& dir, DataImages& images, std::string& erro
 namespace {
 
 constexpr const char* kSetFile = ".dialmap-data.set-";
-constexpr int kHeldSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// The signals that end a run by someone's wish (and SIGQUIT, which also
+// dumps core): each is held while a set is written, and ends the run once
+// the old set is back.
+constexpr int kHeldSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
 
 std::string Temporary(const std::string& dir, const std::string& name, long pid) {
   return dir + "/." + name + ".tmp-" + std::to_string(pid);

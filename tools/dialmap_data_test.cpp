@@ -848,6 +848,7 @@ TEST(DataToolSet, AnInterruptedRunLeavesAWholeSet) {
       {&kSyncs, 1, SIGTERM, false, "the first file written"},
       {&kSyncs, 2, SIGINT, false, "the second file written"},
       {&kRenames, 1, SIGHUP, false, "the first file put in place"},
+      {&kRenames, 1, SIGUSR1, false, "the first file put in place, another signal"},
       {&kRenames, 2, SIGINT, true, "the last file put in place"},
   };
   for (const auto& c : cases) {
