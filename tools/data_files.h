@@ -37,10 +37,11 @@ bool ReadWholeFile(const std::string& path, size_t maxBytes, std::string& bytes,
 bool ReadDataFiles(const std::string& dir, DataImages& images, std::string& error);
 // Writes each (name, bytes) into dir (made when missing) as one set: each
 // first in full under a temporary name, then all renamed into place. On any
-// failure, and on SIGINT, SIGTERM, SIGHUP or another signal that ends a run before the last is in
-// place, the files there before are put back and no temporary is left: false with a message. Unless
-// `replace`, a file already there is refused and nothing is written. What stopped runs left in dir
-// is first seen to (TidyLeftovers), each told in `told` when given.
+// failure, and on SIGINT, SIGTERM, SIGHUP or another signal that ends a run
+// before the last is in place, the files there before are put back and no
+// temporary is left: false with a message. Unless `replace`, a file already
+// there is refused and nothing is written. What stopped runs left in dir is
+// first seen to (TidyLeftovers), each told in `told` when given.
 bool WriteFilesInto(const std::string& dir,
                     const std::vector<std::pair<std::string, std::string>>& files,
                     std::string& error, bool replace = true,
