@@ -150,7 +150,16 @@ namespace {
 // The conversion of both Utf8ToCp437 forms; standIn < 0 drops.
 std::string ToCp437(std::string_view text, int standIn) {
   std::string out;
+  out.reserve(text.size());
   while (!text.empty()) {
+    // A run of ASCII but NUL is its own code-page text: taken whole.
+    size_t ascii = 0;
+    while (ascii < text.size() && static_cast<unsigned char>(text[ascii] - 1) < 0x7F) ascii++;
+    if (ascii > 0) {
+      out.append(text.data(), ascii);
+      text.remove_prefix(ascii);
+      continue;
+    }
     char32_t cp = 0;
     int n = DecodeUtf8(text, cp);
     int byte = -1;
