@@ -1,8 +1,13 @@
 #include "terminal/progress_line.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace dm {
@@ -62,6 +67,67 @@ TEST(ProgressLine, AtMostTenDrawsASecondEachOverTheLastAndWipedAtTheEnd) {
   EXPECT_NE(bytes.find("b.csv  50%  7 rows  70 rows/s"), std::string::npos);
   EXPECT_EQ(Shown(bytes).find_first_not_of(' '), std::string::npos);
   EXPECT_EQ(bytes.back(), '\r');
+}
+
+TEST(ProgressLine, TheLineFitsInFewerColumnsThanGivenTheNameCutFromItsStart) {
+  const std::string figures = "  50%  7 rows  70 rows/s";  // 24 columns
+  const struct {
+    std::string name;
+    size_t columns;
+    std::string text;
+  } kCases[] = {
+      {"calls.csv", 0, "calls.csv" + figures},
+      {"calls.csv", 34, "calls.csv" + figures},
+      {"calls.csv", 33, "...s.csv" + figures},
+      {"/logs/calls.csv", 38, ".../calls.csv" + figures},
+      // Two columns for an é, and no cut inside one.
+      {"/\xc3\xa9\xc3\xa9\xc3\xa9.csv", 35, "...\xc3\xa9.csv" + figures},
+      {"x", 20, "50%  7 rows  70 row"},
+      {"a\x1b[2J\x7f", 0, "a?[2J?" + figures},
+  };
+  for (const auto& c : kCases) {
+    const std::string text = ProgressText(c.name, 5, 10, 7, 100, c.columns);
+    EXPECT_EQ(text, c.text) << c.name << " in " << c.columns;
+    if (c.columns > 0) {
+      EXPECT_LT(ProgressColumns(text), c.columns) << c.name;
+    }
+  }
+}
+
+// On a terminal of 40 columns a long name's line is drawn and wiped within
+// 39 of them, so that it never wraps onto a second row.
+TEST(ProgressLine, DrawnAndWipedWithinTheTerminalsWidth) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  winsize size{};
+  size.ws_row = 24;
+  size.ws_col = 40;
+  ASSERT_EQ(ioctl(terminal, TIOCSWINSZ, &size), 0);
+  termios modes{};
+  ASSERT_EQ(tcgetattr(terminal, &modes), 0);
+  cfmakeraw(&modes);
+  ASSERT_EQ(tcsetattr(terminal, TCSANOW, &modes), 0);
+  ProgressLine line(terminal);
+  line.Update("/a/long/way/down/to/the/calls.csv", 5, 10, 7, 0);
+  line.Clear();
+  close(terminal);
+  std::string bytes;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(master, buffer, sizeof buffer)) > 0)
+    bytes.append(buffer, static_cast<size_t>(n));
+  close(master);
+  EXPECT_NE(bytes.find("\r...the/calls.csv  50%  7 rows  0 rows/s\r"), std::string::npos) << bytes;
+  size_t longest = 0;
+  for (size_t at = 0, end; at < bytes.size(); at = end + 1) {
+    end = std::min(bytes.find('\r', at), bytes.size());
+    longest = std::max(longest, end - at);
+  }
+  EXPECT_EQ(longest, 39u);
 }
 
 TEST(ProgressLine, NothingDrawnNothingWiped) {
