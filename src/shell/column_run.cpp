@@ -359,8 +359,9 @@ ExitStatus RunColumns(std::vector<CsvInput>& inputs, const ColumnSetup& setup,
             ErrorOnly(format, "line " + std::to_string(row.line) + ": " + CsvFaultText(row.fault));
       } else if (!whole) {
         own = ErrorOnly(format, "line " + std::to_string(row.line) + ": " +
-                                    std::to_string(row.fields.size()) + " fields, the header has " +
-                                    std::to_string(width));
+                                    std::to_string(row.fields.size()) +
+                                    (row.fields.size() == 1 ? " field" : " fields") +
+                                    ", the header has " + std::to_string(width));
       } else {
         // Ten digits of an area code and prefix seen before are the same
         // number again, as the dialed-number reader read it the first time.

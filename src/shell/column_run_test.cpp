@@ -163,11 +163,12 @@ TEST(ColumnRun, RowsOfTheWrongWidthOrWithAFaultAreKeptWithTheirError) {
       "4,8185551234,a\0b\n"  // a NUL
       "5,12345,x\n"          // no telephone number
       "6,01144207946,x\n"
-      "7,8005551234,x\n";  // not one of the seven area codes
+      "7,8005551234,x\n"  // not one of the seven area codes
+      "8\n";
   const ColumnOutput run = RunOn({std::string(kInput, sizeof kInput - 1)}, LogSetup("number"));
   EXPECT_EQ(run.status, ExitStatus::kNotFound);
   const auto rows = CsvRows(run.out);
-  ASSERT_EQ(rows.size(), 8u);
+  ASSERT_EQ(rows.size(), 9u);
   const std::vector<std::vector<std::string>> expected = {
       {"1", "8185551234", "", "", "", "false", "", "", "line 2: 2 fields, the header has 3"},
       {"2", "8185551234", "x", "extra", "", "", "false", "", "",
@@ -177,6 +178,7 @@ TEST(ColumnRun, RowsOfTheWrongWidthOrWithAFaultAreKeptWithTheirError) {
       {"5", "12345", "x", "", "", "false", "", "", "not a telephone number"},
       {"6", "01144207946", "x", "", "", "false", "", "", "not a telephone number"},
       {"7", "8005551234", "x", "", "", "false", "", "", "not a number of the seven area codes"},
+      {"8", "", "", "", "", "false", "", "", "line 9: 1 field, the header has 3"},
   };
   for (size_t i = 0; i < expected.size(); i++) EXPECT_EQ(rows[i + 1], expected[i]) << i;
 }
