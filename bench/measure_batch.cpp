@@ -141,7 +141,8 @@ void MeasureFloor(const Options& options) {
   std::vector<std::string> numbers;
   numbers.reserve(kCount);
   for (int i = 0; i < kCount; i++) {
-    numbers.push_back("818-" + std::to_string(201 + i % 799) + "-" + std::to_string(1000 + i % 9000));
+    numbers.push_back("818-" + std::to_string(201 + i % 799) + "-" +
+                      std::to_string(1000 + i % 9000));
   }
   const int reps = options.repetitions / 20 > 5 ? options.repetitions / 20 : 5;
   // Interleaved pairs, so that a slow moment of the machine hits both alike;
@@ -162,10 +163,10 @@ void MeasureFloor(const Options& options) {
   const double f = Median(tFloor), d = Median(tDialmap);
   const double cf = Median(cpuFloor), cd = Median(cpuDialmap);
   std::sort(ratios.begin(), ratios.end());
-  Emit({"lookup: 10,000 numbers beside their system-call floor (median of " +
-            std::to_string(reps) + " pairs)",
-        Fixed(d / kCount * 1e6, 2) + " us vs " + Fixed(f / kCount * 1e6, 2) + " us per number = " +
-            Fixed(d / f, 2) + "x (pairs " + Fixed(ratios.front(), 2) + "-" +
+  Emit({"lookup: 10,000 numbers beside their system-call floor (median of " + std::to_string(reps) +
+            " pairs)",
+        Fixed(d / kCount * 1e6, 2) + " us vs " + Fixed(f / kCount * 1e6, 2) +
+            " us per number = " + Fixed(d / f, 2) + "x (pairs " + Fixed(ratios.front(), 2) + "-" +
             Fixed(ratios.back(), 2) + "x)",
         "<= 1.2x the floor", YesNo(d <= 1.2 * f)});
   Emit({"lookup: the same in CPU time (user + system)",

@@ -4,8 +4,9 @@
 //   --reps N     timed runs of each batch command (300)
 //   --idle S     seconds of each idle window (5)
 //   --starts N   start-ups through the pty (30)
-//   --only batch|floor|calls|terminal|startup|dialplan|streams   (startup: the lookup beside /bin/true and
-//                                    the first menu frame beside /bin/echo)
+//   --only GROUP batch, floor, calls, terminal, startup, dialplan or
+//                streams (startup: the lookup beside /bin/true and the
+//                first menu frame beside /bin/echo)
 //   --dialmap PATH   another build of the program for the batch runs (to
 //                    compare link options); the pty runs use build/dialmap
 #include <cstdio>

@@ -86,16 +86,18 @@ void MeasureStreams(const Options& options) {
     one = RunToNull(options.dialmap, {"--input", numbers, "--format=tsv"}, data.path());
     plain.push_back(one.seconds);
     dialed.push_back(
-        RunToNull(options.dialmap, {"--dialed", "--input", digits, "--format=tsv"}, data.path()).seconds);
+        RunToNull(options.dialmap, {"--dialed", "--input", digits, "--format=tsv"}, data.path())
+            .seconds);
   }
   const double t = Median(plain), d = Median(dialed);
   Emit({"stream: 1,000,000 numbers, --input FILE --format=tsv > /dev/null (median of " +
             std::to_string(reps) + ")",
         Fixed(1.0 / t, 2) + " M numbers/s (" + Fixed(t, 3) + " s)", "> 3 M/s", YesNo(1.0 / t > 3)});
-  Emit({"stream: the same as ten bare digits, --dialed", Fixed(1.0 / d, 2) + " M numbers/s (" + Fixed(d, 3) + " s)",
-        "-", "-"});
+  Emit({"stream: the same as ten bare digits, --dialed",
+        Fixed(1.0 / d, 2) + " M numbers/s (" + Fixed(d, 3) + " s)", "-", "-"});
   const StreamRun four = RunToNull(options.dialmap, {"--input", many, "--format=tsv"}, data.path());
-  const bool flat = one.maxRssKb < 8192 && four.maxRssKb < 8192 && four.maxRssKb - one.maxRssKb < 512;
+  const bool flat =
+      one.maxRssKb < 8192 && four.maxRssKb < 8192 && four.maxRssKb - one.maxRssKb < 512;
   Emit({"stream: peak resident memory, 1,000,000 / 4,000,000 numbers",
         std::to_string(one.maxRssKb) + " KB / " + std::to_string(four.maxRssKb) + " KB",
         "< 8 MB, flat", YesNo(flat)});

@@ -371,7 +371,8 @@ void MeasureCallsToFirstWrite(const std::string& dir, const std::string& what,
 void MeasureStartupCalls() {
   e2e::DataDir data;
   MeasureCallsToFirstWrite(data.path(), "menu", {});
-  MeasureCallsToFirstWrite(data.path(), "batch run dialmap 818-555-1234 on the terminal", {"818-555-1234"});
+  MeasureCallsToFirstWrite(data.path(), "batch run dialmap 818-555-1234 on the terminal",
+                           {"818-555-1234"});
 }
 
 void MeasureTerminal(const Options& options) {

@@ -12,12 +12,12 @@
 
 #include "lookup/classify.h"
 #include "screen/cell_writer.h"
-#include "terminal/consoles.h"
 #include "screen/flow_printer.h"
-#include "terminal/plain_console.h"
 #include "screen/program_state.h"
-#include "text/tokenizer.h"
+#include "terminal/consoles.h"
+#include "terminal/plain_console.h"
 #include "text/number_text.h"
+#include "text/tokenizer.h"
 
 namespace {
 

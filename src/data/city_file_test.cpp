@@ -75,21 +75,21 @@ TEST_F(CityFile, FindsTheFirstRecordWithTheName) {
     int16_t city;
   };
   for (CitySeek how : {CitySeek::kByPosition, CitySeek::kByRecord}) {
-    for (const Case& c : std::vector<Case>{
-             {"  burbank  ", 1},  // also record 6; the lower number wins
-             {"BURBANK", 1},
-             {"west los angeles", 2},
-             {"WEST LOS ANGELES ", 2},
-             {"", 3},  // the first blank record
-             {"     ", 3},
-             {"GLENDALE", 200},  // the record begins with a space
-             {" GLENDALE", 200},
-             {"SANTA  MONICA", 200},
-             {"LOS ANGELES", 200},
-             {"LOS  ANGELES", 7},
-             {"SANTA MONICA", 5},
-             {"SANTA MONIC", 200},
-             {"BURBANK\t", 200}}) {
+    for (const Case& c :
+         std::vector<Case>{{"  burbank  ", 1},  // also record 6; the lower number wins
+                           {"BURBANK", 1},
+                           {"west los angeles", 2},
+                           {"WEST LOS ANGELES ", 2},
+                           {"", 3},  // the first blank record
+                           {"     ", 3},
+                           {"GLENDALE", 200},  // the record begins with a space
+                           {" GLENDALE", 200},
+                           {"SANTA  MONICA", 200},
+                           {"LOS ANGELES", 200},
+                           {"LOS  ANGELES", 7},
+                           {"SANTA MONICA", 5},
+                           {"SANTA MONIC", 200},
+                           {"BURBANK\t", 200}}) {
       EXPECT_EQ(FindCityNumber(handle_, c.query, how), c.city) << c.query;
     }
   }

@@ -13,9 +13,9 @@ namespace dm {
 
 // One file as the snapshot found it.
 struct SnapshotFile {
-  std::string name;        // the bare name every operation opens
-  int16_t openError = 0;   // the error code of the open at the start; 0 when read
-  std::string bytes;       // the file's bytes, as far as any reader can reach
+  std::string name;       // the bare name every operation opens
+  int16_t openError = 0;  // the error code of the open at the start; 0 when read
+  std::string bytes;      // the file's bytes, as far as any reader can reach
 };
 
 struct DataSnapshot {

@@ -4,9 +4,8 @@
 #include "data/data_snapshot.h"
 
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "data/data_state.h"
 #include "data/file_errors.h"

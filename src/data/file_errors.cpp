@@ -29,8 +29,8 @@ constexpr std::array<Wording, 14> kWordings = {{
     {kNotAFile, "not a file", "it is a device or a pipe, not a file", nullptr},
     {kNoSaveCopy, "no copy could be made", "no copy could be made",
      "no copy can be made in your data directory"},
-    {kSymlinkLoop, "too many levels of symbolic links",
-     "its symbolic links lead round in a loop", nullptr},
+    {kSymlinkLoop, "too many levels of symbolic links", "its symbolic links lead round in a loop",
+     nullptr},
 }};
 
 }  // namespace

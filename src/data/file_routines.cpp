@@ -227,8 +227,8 @@ template <typename Io>
 Transfer TransferAt(int fd, char* data, size_t size, uint32_t offset, Io io) {
   Transfer t;
   while (t.done < size) {
-    const ssize_t n =
-        io(fd, data + t.done, size - t.done, static_cast<off_t>(offset) + static_cast<off_t>(t.done));
+    const ssize_t n = io(fd, data + t.done, size - t.done,
+                         static_cast<off_t>(offset) + static_cast<off_t>(t.done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && t.done == 0) {
       t.error = errno;
@@ -296,11 +296,9 @@ void DosWrite(int16_t handle, const std::string& buffer, int16_t& bytesWritten,
     return;
   }
   // pwrite does not change the buffer: the cast only lets one loop serve both.
-  const Transfer t =
-      TransferAt(f->fd, const_cast<char*>(buffer.data()), buffer.size(), f->offset,
-                 [](int fd, void* data, size_t size, off_t at) {
-                   return pwrite(fd, data, size, at);
-                 });
+  const Transfer t = TransferAt(
+      f->fd, const_cast<char*>(buffer.data()), buffer.size(), f->offset,
+      [](int fd, void* data, size_t size, off_t at) { return pwrite(fd, data, size, at); });
   FinishTransfer(*f, t, buffer.size(), bytesWritten, errorCode);
 }
 

@@ -119,10 +119,21 @@ TEST(FileRoutines, ErrnoTable) {
     int err;
     int16_t code;
   };
-  for (const Case& c : std::vector<Case>{{ENOENT, 2},  {ENOTDIR, 3}, {EMFILE, 4},  {ENFILE, 4},
-                                         {EACCES, 5},  {EPERM, 5},   {EISDIR, kIsADirectory},  {EROFS, 19},
-                                         {ENXIO, 21},  {ENODEV, 21}, {EIO, 31},    {ELOOP, kSymlinkLoop},
-                                         {ENOSPC, kDiskFull}, {EDQUOT, kDiskFull}, {0, 31}}) {
+  for (const Case& c : std::vector<Case>{{ENOENT, 2},
+                                         {ENOTDIR, 3},
+                                         {EMFILE, 4},
+                                         {ENFILE, 4},
+                                         {EACCES, 5},
+                                         {EPERM, 5},
+                                         {EISDIR, kIsADirectory},
+                                         {EROFS, 19},
+                                         {ENXIO, 21},
+                                         {ENODEV, 21},
+                                         {EIO, 31},
+                                         {ELOOP, kSymlinkLoop},
+                                         {ENOSPC, kDiskFull},
+                                         {EDQUOT, kDiskFull},
+                                         {0, 31}}) {
     EXPECT_EQ(DosErrorFromErrno(c.err), c.code) << c.err;
   }
 }
@@ -279,8 +290,8 @@ TEST(FileRoutines, BadHandlesAreRefused) {
   dir.Write("f.dat", kBytes);
   int16_t closed = OpenRead("f.dat");
   DosClose(closed);
-  for (int16_t handle : {int16_t{0}, int16_t{1}, int16_t{2}, closed, int16_t{-1}, int16_t{21},
-                         int16_t{32767}}) {
+  for (int16_t handle :
+       {int16_t{0}, int16_t{1}, int16_t{2}, closed, int16_t{-1}, int16_t{21}, int16_t{32767}}) {
     DosSeek(handle, 1);
     DosSeekRecord(handle, 16, 1);
     std::string buffer = "##";

@@ -45,10 +45,8 @@ TEST_F(PrefixCityTest, ByteFieldNameAndAssigned) {
     std::string field, name;
   };
   const std::vector<Case> cases = {
-      {1, 555, 2, "burbank         ", "BURBANK"},
-      {1, 556, 0, std::string(16, ' '), ""},
-      {7, 201, 3, std::string(16, ' '), ""},
-      {3, 999, 250, std::string(16, ' '), ""},
+      {1, 555, 2, "burbank         ", "BURBANK"},  {1, 556, 0, std::string(16, ' '), ""},
+      {7, 201, 3, std::string(16, ' '), ""},       {3, 999, 250, std::string(16, ' '), ""},
       {7, 999, 1, "glendale        ", "GLENDALE"},
   };
   for (CitySeek how : {CitySeek::kByPosition, CitySeek::kByRecord}) {

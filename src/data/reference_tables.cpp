@@ -19,10 +19,23 @@ struct CityRange {
   int16_t last;
   int16_t areaCode;
 };
+// clang-format off: a table laid out by hand
 constexpr std::array<CityRange, 13> kCityRanges = {{
-    {26, 818}, {33, 310}, {34, 213}, {37, 310}, {51, 213}, {64, 310}, {65, 213},
-    {66, 310}, {124, 714}, {166, 619}, {191, 805}, {198, 602}, {199, 805},
+    {26, 818},
+    {33, 310},
+    {34, 213},
+    {37, 310},
+    {51, 213},
+    {64, 310},
+    {65, 213},
+    {66, 310},
+    {124, 714},
+    {166, 619},
+    {191, 805},
+    {198, 602},
+    {199, 805},
 }};
+// clang-format on
 
 struct Rating {
   std::string_view name;

@@ -26,35 +26,48 @@ TEST(ReferenceTables, AreaCodesBothWays) {
 }
 
 TEST(ReferenceTables, CityAreaCodeAtEveryBorder) {
+  // clang-format off: a table laid out by hand
   const std::vector<std::pair<int16_t, int16_t>> table = {
-      {-32768, 0}, {-1, 0},    {0, 0},      {1, 818},    {26, 818},   {27, 310},   {33, 310},
-      {34, 213},   {35, 310},  {37, 310},   {38, 213},   {51, 213},   {52, 310},   {64, 310},
-      {65, 213},   {66, 310},  {67, 714},   {124, 714},  {125, 619},  {166, 619},  {167, 805},
-      {191, 805},  {192, 602}, {198, 602},  {199, 805},  {200, 602},  {255, 602},  {32767, 602}};
+      {-32768, 0}, {-1, 0},    {0, 0},     {1, 818},   {26, 818},  {27, 310},  {33, 310},
+      {34, 213},   {35, 310},  {37, 310},  {38, 213},  {51, 213},  {52, 310},  {64, 310},
+      {65, 213},   {66, 310},  {67, 714},  {124, 714}, {125, 619}, {166, 619}, {167, 805},
+      {191, 805},  {192, 602}, {198, 602}, {199, 805}, {200, 602}, {255, 602}, {32767, 602}};
+  // clang-format on
   for (const auto& [city, area] : table) EXPECT_EQ(CityAreaCode(city), area) << city;
 }
 
 // The rating of every city the program knows, as the home exchange sees it.
+// clang-format off: a table laid out by hand
 const std::vector<std::pair<std::string, std::string>> kRatingTable = {
-    {"AGOURA", " (TOLL)"},           {"ALHAMBRA", " (TOLL)"},       {"ARCADIA", " (TOLL)"},
-    {"BEVERLY HILLS", " (LOCAL)"},   {"BURBANK", " (LOCAL)"},       {"CANOGA PARK", " (LOCAL)"},
-    {"CONEJO", " (TOLL)"},           {"CULVER CITY", " (LOCAL)"},   {"DOWNEY", " (TOLL)"},
-    {"EL MONTE", " (TOLL)"},         {"EL SEGUNDO", " (ZONE2)"},    {"GLENDALE", " (LOCAL)"},
-    {"GRANADA HILLS", " (LOCAL)"},   {"INGLEWOOD", " (ZONE2)"},     {"LA CANADA", " (ZONE2)"},
-    {"LA CRESCENTA", " (ZONE2)"},    {"LOS ANGELES 1", " (ZONE2)"}, {"LOS ANGELES 2", " (LOCAL)"},
-    {"LOS ANGELES 3", " (ZONE2)"},   {"LOS ANGELES 4", " (ZONE2)"}, {"LOS ANGELES 5", " (TOLL)"},
-    {"LOS ANGELES 6", " (TOLL)"},    {"LOS ANGELES 7", " (ZONE2)"}, {"LOS ANGELES 8", " (ZONE2)"},
-    {"LOS ANGELES 9", " (ZONE2)"},   {"LOS ANGELES 10", " (ZONE2)"}, {"LOS ANGELES 11", " (LOCAL)"},
-    {"LOS ANGELES 12", " (ZONE2)"},  {"LOS ANGELES 13", " (LOCAL)"}, {"LOS ANGELES 14", " (LOCAL)"},
-    {"MALIBU", " (ZONE2)"},          {"MAR VISTA", " (LOCAL)"},     {"MONROVIA", " (TOLL)"},
-    {"MONTEBELLO", " (TOLL)"},       {"MOORPARK", " (TOLL)"},       {"NEWBURY PARK", " (TOLL)"},
-    {"NEWHALL", " (TOLL)"},          {"CASTAIC", " (TOLL)"},        {"NORTH HOLLYWOOD", " (LOCAL)"},
-    {"NORTHRIDGE", " (LOCAL)"},      {"PACOIMA", " (LOCAL)"},       {"PASADENA", " (TOLL)"},
-    {"PICO RIVERA", " (TOLL)"},      {"RESEDA", " (LOCAL)"},        {"SAN FERNANDO", " (LOCAL)"},
-    {"SANTA MONICA", " (LOCAL)"},    {"SAUGUS CANYON", " (TOLL)"},  {"SEPULVEDA", " (LOCAL)"},
-    {"SIERRA MADRE", " (TOLL)"},     {"SIMI VALLEY", " (TOLL)"},    {"SUNLAND-TUJUNGA", " (LOCAL)"},
-    {"SUN VALLEY", " (LOCAL)"},      {"THOUSAND OAKS", " (TOLL)"},  {"WEST LOS ANGELES", " (LOCAL)"},
+    {"AGOURA", " (TOLL)"},           {"ALHAMBRA", " (TOLL)"},
+    {"ARCADIA", " (TOLL)"},          {"BEVERLY HILLS", " (LOCAL)"},
+    {"BURBANK", " (LOCAL)"},         {"CANOGA PARK", " (LOCAL)"},
+    {"CONEJO", " (TOLL)"},           {"CULVER CITY", " (LOCAL)"},
+    {"DOWNEY", " (TOLL)"},           {"EL MONTE", " (TOLL)"},
+    {"EL SEGUNDO", " (ZONE2)"},      {"GLENDALE", " (LOCAL)"},
+    {"GRANADA HILLS", " (LOCAL)"},   {"INGLEWOOD", " (ZONE2)"},
+    {"LA CANADA", " (ZONE2)"},       {"LA CRESCENTA", " (ZONE2)"},
+    {"LOS ANGELES 1", " (ZONE2)"},   {"LOS ANGELES 2", " (LOCAL)"},
+    {"LOS ANGELES 3", " (ZONE2)"},   {"LOS ANGELES 4", " (ZONE2)"},
+    {"LOS ANGELES 5", " (TOLL)"},    {"LOS ANGELES 6", " (TOLL)"},
+    {"LOS ANGELES 7", " (ZONE2)"},   {"LOS ANGELES 8", " (ZONE2)"},
+    {"LOS ANGELES 9", " (ZONE2)"},   {"LOS ANGELES 10", " (ZONE2)"},
+    {"LOS ANGELES 11", " (LOCAL)"},  {"LOS ANGELES 12", " (ZONE2)"},
+    {"LOS ANGELES 13", " (LOCAL)"},  {"LOS ANGELES 14", " (LOCAL)"},
+    {"MALIBU", " (ZONE2)"},          {"MAR VISTA", " (LOCAL)"},
+    {"MONROVIA", " (TOLL)"},         {"MONTEBELLO", " (TOLL)"},
+    {"MOORPARK", " (TOLL)"},         {"NEWBURY PARK", " (TOLL)"},
+    {"NEWHALL", " (TOLL)"},          {"CASTAIC", " (TOLL)"},
+    {"NORTH HOLLYWOOD", " (LOCAL)"}, {"NORTHRIDGE", " (LOCAL)"},
+    {"PACOIMA", " (LOCAL)"},         {"PASADENA", " (TOLL)"},
+    {"PICO RIVERA", " (TOLL)"},      {"RESEDA", " (LOCAL)"},
+    {"SAN FERNANDO", " (LOCAL)"},    {"SANTA MONICA", " (LOCAL)"},
+    {"SAUGUS CANYON", " (TOLL)"},    {"SEPULVEDA", " (LOCAL)"},
+    {"SIERRA MADRE", " (TOLL)"},     {"SIMI VALLEY", " (TOLL)"},
+    {"SUNLAND-TUJUNGA", " (LOCAL)"}, {"SUN VALLEY", " (LOCAL)"},
+    {"THOUSAND OAKS", " (TOLL)"},    {"WEST LOS ANGELES", " (LOCAL)"},
 };
+// clang-format on
 
 class CallRating : public ::testing::Test {};
 
@@ -75,7 +88,7 @@ TEST_F(CallRating, KeyIsUpperCasedAndRightTrimmedOnly) {
   const std::vector<std::pair<std::string, std::string>> table = {
       {"burbank", " (LOCAL)"},
       {"BURBANK         ", " (LOCAL)"},  // a 16-byte record
-      {" BURBANK", " (LD)"},              // leading spaces count
+      {" BURBANK", " (LD)"},             // leading spaces count
       {"Los Angeles 5", " (TOLL)"},
       {"LOS ANGELES", " (LD)"},
       {"LOS  ANGELES 5", " (LD)"},

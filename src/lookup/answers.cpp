@@ -7,9 +7,9 @@
 #include "lookup/classify.h"
 #include "lookup/query_dispatch.h"
 #include "lookup/read_files.h"
+#include "text/number_text.h"
 #include "text/strip.h"
 #include "text/tokenizer.h"
-#include "text/number_text.h"
 
 namespace dm {
 namespace {

@@ -10,9 +10,9 @@
 #include "lookup/report_errors.h"
 #include "screen/flow_printer.h"
 #include "screen/program_state.h"
+#include "text/number_text.h"
 #include "text/strip.h"
 #include "text/upper_case.h"
-#include "text/number_text.h"
 
 namespace dm {
 

@@ -1,11 +1,12 @@
 // The classifier's ordered tests, as tables of cases.
 #include "lookup/classify.h"
-#include "text/number_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "text/number_text.h"
 
 namespace dm {
 namespace {
@@ -88,13 +89,20 @@ TEST(ClassifyTest, KindOfNamesEachCodeAndNoErrorText) {
     const char* query;
     QueryKind kind;
   } cases[] = {
-      {"555", QueryKind::kPrefix},          {"555-1234", QueryKind::kNumber},
-      {"818-555", QueryKind::kAreaPrefix},  {"818-555-1234", QueryKind::kAreaNumber},
-      {"818", QueryKind::kAreaCode},        {"BURBANK", QueryKind::kCity},
-      {"LOS ANGELES 5", QueryKind::kCity},  {"100", QueryKind::kNone},
-      {"A1", QueryKind::kNone},             {"999-555", QueryKind::kNone},
+      // clang-format off: a table laid out by hand
+      {"555", QueryKind::kPrefix},
+      {"555-1234", QueryKind::kNumber},
+      {"818-555", QueryKind::kAreaPrefix},
+      {"818-555-1234", QueryKind::kAreaNumber},
+      {"818", QueryKind::kAreaCode},
+      {"BURBANK", QueryKind::kCity},
+      {"LOS ANGELES 5", QueryKind::kCity},
+      {"100", QueryKind::kNone},
+      {"A1", QueryKind::kNone},
+      {"999-555", QueryKind::kNone},
       {"55", QueryKind::kNone},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(KindOf(ClassifyQuery(c.query)), c.kind) << c.query;
 }
 

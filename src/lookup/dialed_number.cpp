@@ -37,7 +37,8 @@ DialedNumber ReadDialedNumber(std::string_view text, std::string_view homeAreaCo
   std::string word;
   if (number.size() == 10) {
     const std::string_view area = number.substr(0, 3);
-    const int16_t code = static_cast<int16_t>((area[0] - '0') * 100 + (area[1] - '0') * 10 + (area[2] - '0'));
+    const int16_t code =
+        static_cast<int16_t>((area[0] - '0') * 100 + (area[1] - '0') * 10 + (area[2] - '0'));
     if (AreaCodeIndex(code) == 0) return Refused(kNotOfTheAreaCodes);
     word.append(area);
     number.remove_prefix(3);

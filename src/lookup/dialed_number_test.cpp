@@ -116,8 +116,7 @@ TEST(DialedNumberTest, AnswersAgreeWithThePlainQuery) {
     ASSERT_TRUE(d.read()) << dialed;
     EXPECT_EQ(answers(d.word), answers(plain)) << dialed;
   }
-  EXPECT_EQ(answers("818-555-1234"),
-            std::vector<std::string>{"818 555 1234 BURBANK (LOCAL) "});
+  EXPECT_EQ(answers("818-555-1234"), std::vector<std::string>{"818 555 1234 BURBANK (LOCAL) "});
 }
 
 // The home area code is the data's: the area code of the record number that

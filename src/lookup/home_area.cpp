@@ -10,7 +10,8 @@ namespace dm {
 std::string HomeAreaCode() {
   const ReadFiles files(ReadFiles::kCityFile);
   if (!files.ok()) return "";
-  const int16_t city = FindCityNumber(files.city(), std::string(homeExchange), CitySeek::kByPosition);
+  const int16_t city =
+      FindCityNumber(files.city(), std::string(homeExchange), CitySeek::kByPosition);
   if (city == kNoCity) return "";
   return AreaCodeText(AreaCodeIndex(CityAreaCode(city)));
 }

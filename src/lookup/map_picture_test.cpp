@@ -151,9 +151,9 @@ TEST(MapPictureTest, CellsTakeThePcColourOfTheirInks) {
 TEST(MapPictureTest, OwnPrefixesInTheHighlightColour) {
   const struct {
     int highlight, pc;
-  } cases[] = {{1, 1},   {4, 4},  {6, 6},   {14, 14}, {9, 9}, {15, 15},
-               {8, 14},  // dark grey is the dim ink: yellow instead
-               {30, 14}, {-2, 14}};  // taken modulo 16
+  } cases[] = {{1, 1},   {4, 4},   {6, 6},  {14, 14},
+               {9, 9},   {15, 15}, {8, 14},  // dark grey is the dim ink: yellow instead
+               {30, 14}, {-2, 14}};          // taken modulo 16
   for (const auto& c : cases) {
     const ColourLine line = ColourCellsOf({{' ', MapInk::kOwn, MapInk::kOwn}}, c.highlight);
     EXPECT_EQ(line.at(0).fg, c.pc) << c.highlight;

@@ -72,7 +72,8 @@ TEST(PrintEcho, TextPastTheEndOfThePageFillsItBeforeTheStop) {
   program().cursorRow = 22;
   PrintEcho(std::string(250, 'X'), settings().foregroundColor, 2);
   ASSERT_EQ(pager.pages.size(), 1u);
-  for (int row : {22, 23, 24}) EXPECT_EQ(testing::Marked(pager.pages[0], row), std::string(80, 'X'));
+  for (int row : {22, 23, 24})
+    EXPECT_EQ(testing::Marked(pager.pages[0], row), std::string(80, 'X'));
   EXPECT_EQ(testing::Marked(1), std::string(10, 'X'));
   EXPECT_EQ(program().cursorRow, 1);
   EXPECT_EQ(program().cursorCol, 11);

@@ -19,9 +19,9 @@
 #include "screen/flow_printer.h"
 #include "screen/line_input.h"
 #include "screen/program_state.h"
+#include "text/number_text.h"
 #include "text/strip.h"
 #include "text/upper_case.h"
-#include "text/number_text.h"
 
 namespace dm {
 namespace {

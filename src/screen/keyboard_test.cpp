@@ -6,8 +6,8 @@
 #include <string>
 
 #include "screen/cell_writer.h"
-#include "screen/line_input.h"
 #include "screen/click_keys.h"
+#include "screen/line_input.h"
 #include "screen/program_state.h"
 #include "support/screen_fixture.h"
 #include "support/scripted_console.h"

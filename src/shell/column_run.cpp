@@ -297,8 +297,8 @@ ExitStatus RunColumns(std::vector<CsvInput>& inputs, const ColumnSetup& setup,
     // A header cut at the row limit, or one whose quote runs to the end of
     // the input, has no names to look the column up in: its fault is told.
     if (row.fault == CsvFault::kTooLong || row.fault == CsvFault::kUnterminated) {
-      usage(input.name + ": line " + std::to_string(row.line) + " (the header): " +
-            CsvFaultText(row.fault));
+      usage(input.name + ": line " + std::to_string(row.line) +
+            " (the header): " + CsvFaultText(row.fault));
       out.Flush();
       return ExitStatus::kTrouble;
     }

@@ -63,8 +63,9 @@ ConsoleChoice ChooseConsole(const RunFacts& facts) {
   choice.terminal.monochrome = facts.noColor != nullptr && *facts.noColor != '\0';
   // The mouse only for the menu: a batch run has nothing to click, and its
   // answers stay selectable with the mouse as any terminal text is.
-  choice.terminal.mouse = facts.menu && !facts.noMouseAsked &&
-                          !(facts.mouseSetting != nullptr && std::strcmp(facts.mouseSetting, "0") == 0);
+  choice.terminal.mouse =
+      facts.menu && !facts.noMouseAsked &&
+      !(facts.mouseSetting != nullptr && std::strcmp(facts.mouseSetting, "0") == 0);
   return choice;
 }
 

@@ -12,12 +12,12 @@
 #include "lookup/answers.h"
 #include "lookup/city_search.h"
 #include "lookup/query_status.h"
-#include "text/cp437.h"
 #include "screen/exit_status.h"
-#include "terminal/plain_console.h"
 #include "shell/command_tail.h"
 #include "shell/record_output.h"
 #include "shell/records.h"
+#include "terminal/plain_console.h"
+#include "text/cp437.h"
 #include "text/tokenizer.h"
 
 namespace dm {

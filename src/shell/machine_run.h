@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "screen/exit_status.h"
 #include "lookup/answers.h"
+#include "screen/exit_status.h"
 #include "shell/options.h"
 #include "shell/records.h"
 
@@ -41,7 +41,6 @@ ExitStatus RunRecords(const std::string& commandTail, OutputFormat format, int f
 // aligned line each in text format, else one record each after the header
 // (unless header is false). No city found is
 // kNotFound.
-ExitStatus RunCitySearch(const std::string& text, OutputFormat format, int fd,
-                         bool header = true);
+ExitStatus RunCitySearch(const std::string& text, OutputFormat format, int fd, bool header = true);
 
 }  // namespace dm

@@ -20,21 +20,21 @@
 #include "data/prefix_file.h"
 #include "data/reference_tables.h"
 #include "data/save_copy.h"
-#include "terminal/consoles.h"
 #include "screen/exit_status.h"
 #include "screen/program_state.h"
 #include "screen/screen_state.h"
+#include "shell/call_log_run.h"
 #include "shell/command_tail.h"
 #include "shell/console_choice.h"
 #include "shell/dialplan_run.h"
 #include "shell/help_text.h"
 #include "shell/machine_run.h"
-#include "shell/call_log_run.h"
 #include "shell/map_run.h"
 #include "shell/options.h"
 #include "shell/start_directory.h"
 #include "shell/startup.h"
 #include "shell/stream_run.h"
+#include "terminal/consoles.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 
 #include "lookup/area_map.h"
 #include "lookup/map_picture.h"
-#include "text/cp437.h"
 #include "screen/exit_status.h"
 #include "screen/program_state.h"
+#include "shell/command_tail.h"
 #include "terminal/colour_lines.h"
 #include "terminal/plain_console.h"
-#include "shell/command_tail.h"
+#include "text/cp437.h"
 #include "text/tokenizer.h"
 
 namespace dm {

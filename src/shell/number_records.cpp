@@ -39,7 +39,8 @@ void NumberRecords::Fill(std::string_view word, Entry& entry) {
   entry.status = WriteAnswerRecords(zeros, format_, a);
   const ExitStatus other = WriteAnswerRecords(ones, format_, b);
   entry.state = Entry::kUnkept;
-  if (other != entry.status || a.held().size() != b.held().size() || a.held().size() > 65535) return;
+  if (other != entry.status || a.held().size() != b.held().size() || a.held().size() > 65535)
+    return;
   const std::string& x = a.held();
   const std::string& y = b.held();
   entry.places = 0;
@@ -62,7 +63,8 @@ bool NumberRecords::Write(std::string_view word, RecordOutput& out, ExitStatus& 
   if (!IsTenDigitWord(word)) return false;
   const int16_t area = AreaCodeIndex(static_cast<int16_t>(Number3(word)));
   if (area == 0) return false;
-  Entry& entry = entries_[static_cast<size_t>(area - 1) * 1000 + static_cast<size_t>(Number3(word.substr(4)))];
+  Entry& entry =
+      entries_[static_cast<size_t>(area - 1) * 1000 + static_cast<size_t>(Number3(word.substr(4)))];
   if (entry.state == Entry::kEmpty) Fill(word, entry);
   if (entry.state != Entry::kKept) return false;
   char* written = out.AddInPlace(entry.text);

@@ -31,9 +31,9 @@ class NumberRecords {
   struct Entry {
     enum State : uint8_t { kEmpty, kKept, kUnkept } state = kEmpty;
     ExitStatus status = ExitStatus::kOk;
-    uint8_t places = 0;                // how many of `at` are used
-    std::array<uint16_t, 4> at{};      // where the four digits start in text
-    std::string text;                  // the records of AAA-PPP-0000
+    uint8_t places = 0;            // how many of `at` are used
+    std::array<uint16_t, 4> at{};  // where the four digits start in text
+    std::string text;              // the records of AAA-PPP-0000
   };
   void Fill(std::string_view word, Entry& entry);
 

@@ -25,7 +25,8 @@ class NumberRecordsTest : public ::testing::Test {
     for (int p = 201; p <= 999; p += 7) testing::AssignPrefix(prefixes, 1 + p % 7, p, 1 + p % 5);
     testing::AssignPrefix(prefixes, 1, 555, 4);
     dir.Write("dialmap.dat", prefixes);
-    dir.Write("dmcity.dat", testing::MakeCityFile({"BURBANK", "SANTA MONICA", "CAF\x90, \"OLD\"", ""}));
+    dir.Write("dmcity.dat",
+              testing::MakeCityFile({"BURBANK", "SANTA MONICA", "CAF\x90, \"OLD\"", ""}));
   }
   testing::TempDir dir;
 };
@@ -38,7 +39,8 @@ TEST_F(NumberRecordsTest, EveryPrefixWrittenAsTheReportsWriteIt) {
         // Each prefix twice, so that the second comes from what was kept.
         for (const char* line : {"5678", "0199"}) {
           char word[16];
-          std::snprintf(word, sizeof word, "%s-%03d-%s", AreaCodeText(static_cast<int16_t>(area)).c_str(), p, line);
+          std::snprintf(word, sizeof word, "%s-%03d-%s",
+                        AreaCodeText(static_cast<int16_t>(area)).c_str(), p, line);
           RecordOutput fromKept, fromReports;
           ExitStatus keptStatus = ExitStatus::kOk;
           ASSERT_TRUE(kept.Write(word, fromKept, keptStatus)) << word;

@@ -114,7 +114,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
   }
   if (options.dialPlan && (options.format != OutputFormat::kText || options.find ||
                            options.cities || !options.maps.empty())) {
-    error = "--dialplan is its own format and cannot be used with --format, --find, --cities or --map";
+    error =
+        "--dialplan is its own format and cannot be used with --format, --find, --cities or --map";
     return false;
   }
   if (!options.inputs.empty() &&
@@ -122,7 +123,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
     error = "--input reads queries and cannot be used with --map, --find, --cities or --dialplan";
     return false;
   }
-  if (options.dialed && (!options.maps.empty() || options.find || options.cities || options.dialPlan)) {
+  if (options.dialed &&
+      (!options.maps.empty() || options.find || options.cities || options.dialPlan)) {
     error = "--dialed reads numbers and cannot be used with --map, --find, --cities or --dialplan";
     return false;
   }
@@ -136,8 +138,9 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
   }
   if (options.column && (!options.queries.empty() || !options.maps.empty() || options.find ||
                          options.cities || options.dialPlan)) {
-    error = "--column reads a call log from --input or standard input: give no query words, --map, "
-            "--find, --cities or --dialplan with it";
+    error =
+        "--column reads a call log from --input or standard input: give no query words, --map, "
+        "--find, --cities or --dialplan with it";
     return false;
   }
   return true;

@@ -29,12 +29,12 @@ struct Options {
   std::vector<std::string> inputs;            // --input FILE, in order: query lines ("-" stdin)
   bool noHeader = false;                      // --no-header: no header line of TSV and CSV
   bool dialed = false;                        // --dialed: each line one number as dialed
-  std::optional<std::string> column;          // --column NAME|N: the input a CSV call log, the number there
-  std::optional<std::string> duration;        // --duration NAME|N: the column of the calls' lengths
-  std::optional<std::string> rates;           // --rates FILE: the call classes' rates, a cost per call
-  bool summary = false;                       // --summary: the call log's figures, not its records
-  bool quiet = false;                         // --quiet: no progress line, no notes on stderr
-  std::vector<std::string> queries;           // the query words, in order
+  std::optional<std::string> column;  // --column NAME|N: the input a CSV call log, the number there
+  std::optional<std::string> duration;  // --duration NAME|N: the column of the calls' lengths
+  std::optional<std::string> rates;     // --rates FILE: the call classes' rates, a cost per call
+  bool summary = false;                 // --summary: the call log's figures, not its records
+  bool quiet = false;                   // --quiet: no progress line, no notes on stderr
+  std::vector<std::string> queries;     // the query words, in order
 };
 
 // Parses argv[1] to argv[argc - 1] into `options`. A later value of the same

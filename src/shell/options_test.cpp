@@ -41,7 +41,7 @@ TEST(OptionsTest, QueriesAndOptionsApart) {
       {{"818", "--", "--"}, {"818", "--"}},
       {{"-"}, {"-"}},  // the classifier answers these
       {{"-555"}, {"-555"}},
-      {{"-5h"}, {"-5h"}},     // - and a digit: never an option
+      {{"-5h"}, {"-5h"}},      // - and a digit: never an option
       {{"-_818"}, {"-_818"}},  // nor - and any other sign
       {{"--", "-h"}, {"-h"}},
       {{""}, {""}},
@@ -84,10 +84,12 @@ TEST(OptionsTest, EveryOptionAndItsValue) {
   EXPECT_EQ(Parse({"--dialplan=regex", "818"}).options.dialPlan, DialPlanFormat::kRegex);
   EXPECT_EQ(Parse({"--dialplan", "asterisk", "818"}).options.queries, Words{"818"});
   EXPECT_EQ(Parse({"--dialplan", "asterisk"}).options.dialPlan, DialPlanFormat::kAsterisk);
-  EXPECT_EQ(Parse({"--input", "a", "--input=-", "--input", "a"}).options.inputs, (Words{"a", "-", "a"}));
+  EXPECT_EQ(Parse({"--input", "a", "--input=-", "--input", "a"}).options.inputs,
+            (Words{"a", "-", "a"}));
   EXPECT_TRUE(Parse({"--dialed"}).options.dialed);
   EXPECT_TRUE(Parse({"--no-header"}).options.noHeader);
-  const Parsed log = Parse({"--column=dialed", "--duration", "2", "--rates", "r.csv", "--summary", "--quiet"});
+  const Parsed log =
+      Parse({"--column=dialed", "--duration", "2", "--rates", "r.csv", "--summary", "--quiet"});
   ASSERT_TRUE(log.ok) << log.error;
   EXPECT_EQ(log.options.column, "dialed");
   EXPECT_EQ(log.options.duration, "2");
@@ -100,9 +102,11 @@ TEST(OptionsTest, EveryOptionAndItsValue) {
 TEST(OptionsTest, UsageErrors) {
   const std::string kInputAlone =
       "--input reads queries and cannot be used with --map, --find, --cities or --dialplan";
-  const std::string kCallLogOnly = "--duration, --rates and --summary rate a call log: they need --column";
+  const std::string kCallLogOnly =
+      "--duration, --rates and --summary rate a call log: they need --column";
   const std::string kColumnAlone =
-      "--column reads a call log from --input or standard input: give no query words, --map, --find, "
+      "--column reads a call log from --input or standard input: give no query words, --map, "
+      "--find, "
       "--cities or --dialplan with it";
   const std::string kMapAlone =
       "--map draws a picture and cannot be used with --format, --find or --cities";
@@ -142,7 +146,8 @@ TEST(OptionsTest, UsageErrors) {
       {{"--dialplan=regex", "--cities"}, kDialPlanAlone},
       {{"--input"}, "option '--input' needs a value"},
       {{"--dialed=yes"}, "option '--dialed' takes no value"},
-      {{"--input", "a", "818"}, "--input reads the queries from its files: give no query words with it"},
+      {{"--input", "a", "818"},
+       "--input reads the queries from its files: give no query words with it"},
       {{"--input=-", "--find", "A"}, kInputAlone},
       {{"--cities", "--input=-"}, kInputAlone},
       {{"--input=-", "--dialplan=list"}, kInputAlone},
@@ -167,10 +172,11 @@ TEST(OptionsTest, UsageErrors) {
 TEST(OptionsTest, HelpNamesEveryOptionAndFitsEightyColumns) {
   const std::string help = HelpText();
   for (const char* name :
-       {"--data DIR",    "--plain",       "--no-mouse",    "--format FMT", "--find TEXT",
-        "--cities",      "--map WORD",    "--dialplan FMT", "-h, --help",    "-V, --version",    "DIALMAP_DATA",
-        "XDG_DATA_HOME", "XDG_DATA_DIRS", "TERM",          "ESCDELAY",     "LANG",
-        "LC_ALL",        "NO_COLOR",      "DIALMAP_MOUSE", "Exit status",  "See dialmap(1)."}) {
+       {"--data DIR",     "--plain",       "--no-mouse",     "--format FMT",  "--find TEXT",
+        "--cities",       "--map WORD",    "--dialplan FMT", "-h, --help",    "-V, --version",
+        "DIALMAP_DATA",   "XDG_DATA_HOME", "XDG_DATA_DIRS",  "TERM",          "ESCDELAY",
+        "LANG",           "LC_ALL",        "NO_COLOR",       "DIALMAP_MOUSE", "Exit status",
+        "See dialmap(1)."}) {
     EXPECT_NE(help.find(name), std::string::npos) << name;
   }
   size_t start = 0;

@@ -5,8 +5,8 @@
 #include "data/prefix_file.h"
 #include "lookup/area_listing.h"
 #include "lookup/city_prefix_listing.h"
-#include "lookup/query_dispatch.h"
 #include "lookup/number_lookup.h"
+#include "lookup/query_dispatch.h"
 #include "lookup/report_errors.h"
 #include "screen/cell_writer.h"
 #include "screen/exit_status.h"
@@ -39,7 +39,9 @@ struct ScreenReports {
 
 }  // namespace
 
-ExitStatus AnswerWordOnScreen(const std::string& word) { return DispatchQuery(word, ScreenReports{}); }
+ExitStatus AnswerWordOnScreen(const std::string& word) {
+  return DispatchQuery(word, ScreenReports{});
+}
 
 bool IsMenuTail(const std::string& commandTail) { return IsAllSpaces(commandTail); }
 

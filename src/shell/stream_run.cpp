@@ -152,10 +152,10 @@ bool StreamInputs::ForEachLine(
       const std::string& w = words_[i];
       StreamLine l;
       l.number = static_cast<int64_t>(i + 1);
-      l.fault = w.size() > kMaxLineBytes                    ? LineFault::kTooLong
-                : w.find('\0') != std::string::npos       ? LineFault::kNul
-                : !IsUtf8(w)                                ? LineFault::kNotUtf8
-                                                            : LineFault::kNone;
+      l.fault = w.size() > kMaxLineBytes            ? LineFault::kTooLong
+                : w.find('\0') != std::string::npos ? LineFault::kNul
+                : !IsUtf8(w)                        ? LineFault::kNotUtf8
+                                                    : LineFault::kNone;
       if (l.fault == LineFault::kNone) l.text = w;
       if (!line(kCommandLine, l)) break;
     }
@@ -181,7 +181,8 @@ bool StreamInputs::ForEachLine(
     StreamLine l;
     while (reader.Next(l)) {
       // A byte-order mark before the first line, as some editors write one.
-      if (l.number == 1 && l.text.starts_with(kByteOrderMark)) l.text.remove_prefix(kByteOrderMark.size());
+      if (l.number == 1 && l.text.starts_with(kByteOrderMark))
+        l.text.remove_prefix(kByteOrderMark.size());
       if (!line(in.name, l)) return true;
     }
     if (stopped) return true;
@@ -194,11 +195,12 @@ bool StreamInputs::ForEachLine(
 }
 
 std::string LineFaultMessage(const std::string& inputName, const StreamLine& line) {
-  return std::string(inputName == kCommandLine ? "word " : "line ") + std::to_string(line.number) + " of " + inputName + ": " + LineFaultText(line.fault);
+  return std::string(inputName == kCommandLine ? "word " : "line ") + std::to_string(line.number) +
+         " of " + inputName + ": " + LineFaultText(line.fault);
 }
 
 ExitStatus WriteLineFault(const std::string& inputName, const StreamLine& line, OutputFormat format,
-                            RecordOutput& out) {
+                          RecordOutput& out) {
   Answer a;
   a.error = LineFaultMessage(inputName, line);
   out.Add(RecordLine(format, AnswerRecord(a)));
@@ -206,7 +208,7 @@ ExitStatus WriteLineFault(const std::string& inputName, const StreamLine& line, 
 }
 
 ExitStatus RunStreamRecords(const Options& options, const std::string& header,
-                              const StreamLineHandler& handler, int fd) {
+                            const StreamLineHandler& handler, int fd) {
   StreamInputs inputs;
   if (!options.queries.empty()) {
     inputs.OpenWords(options.queries);
@@ -277,7 +279,8 @@ int StreamRun(const Options& options) {
     const auto cp437 = [&] { return UpperAZ(Utf8ToCp437(line.text, kNoCp437Form)); };
     ExitStatus status = ExitStatus::kOk;
     if (!options.dialed) {
-      ForEachWord(cp437(), [&](const std::string& word) { status = Worse(status, answerWord(word, out)); });
+      ForEachWord(cp437(),
+                  [&](const std::string& word) { status = Worse(status, answerWord(word, out)); });
     } else {
       if (!home) home = HomeAreaCode();
       const DialedNumber number = ReadDialedNumber(line.text, *home);

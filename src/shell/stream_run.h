@@ -42,8 +42,9 @@ class StreamInputs {
   // beforeWait is called before each read that may wait for more input, and
   // ends the reading when it returns false. false when an input could not be
   // read (told on standard error); the inputs after it are not read.
-  bool ForEachLine(const std::function<bool()>& beforeWait,
-                   const std::function<bool(const std::string& inputName, const StreamLine& line)>& line);
+  bool ForEachLine(
+      const std::function<bool()>& beforeWait,
+      const std::function<bool(const std::string& inputName, const StreamLine& line)>& line);
 
  private:
   struct Input {
@@ -65,13 +66,13 @@ std::string LineFaultMessage(const std::string& inputName, const StreamLine& lin
 
 // What a stream run does with one line, a faulty one included (see
 // WriteLineFault): writes its records to out and returns the line's status.
-using StreamLineHandler =
-    std::function<ExitStatus(const std::string& inputName, const StreamLine& line, RecordOutput& out)>;
+using StreamLineHandler = std::function<ExitStatus(const std::string& inputName,
+                                                   const StreamLine& line, RecordOutput& out)>;
 
 // The error record of a faulty line in the answers' fields (query empty,
 // kind error) and its status, kNotFound.
 ExitStatus WriteLineFault(const std::string& inputName, const StreamLine& line, OutputFormat format,
-                            RecordOutput& out);
+                          RecordOutput& out);
 
 // The frame of a stream run in a machine format on fd: the inputs opened (the
 // query words when there are any, else --input or standard input), the
@@ -80,7 +81,7 @@ ExitStatus WriteLineFault(const std::string& inputName, const StreamLine& line, 
 // wait. Returns the run's status: the worst of the lines', trouble when an
 // input or the output failed.
 ExitStatus RunStreamRecords(const Options& options, const std::string& header,
-                              const StreamLineHandler& handler, int fd);
+                            const StreamLineHandler& handler, int fd);
 
 // The stream run options ask for, on standard output; the exit status.
 int StreamRun(const Options& options);

@@ -19,9 +19,8 @@ TEST(ColourLines, PcColoursGoAsTheirAnsiNamesakes) {
   const struct {
     int pc;
     const char* sgr;
-  } cases[] = {{1, "\x1b[34;44m"},   {4, "\x1b[31;41m"},  {6, "\x1b[33;43m"},
-               {14, "\x1b[93;103m"}, {9, "\x1b[94;104m"}, {15, "\x1b[97;107m"},
-               {8, "\x1b[90;100m"},  {0, "\x1b[30;40m"}};
+  } cases[] = {{1, "\x1b[34;44m"},  {4, "\x1b[31;41m"},   {6, "\x1b[33;43m"},  {14, "\x1b[93;103m"},
+               {9, "\x1b[94;104m"}, {15, "\x1b[97;107m"}, {8, "\x1b[90;100m"}, {0, "\x1b[30;40m"}};
   for (const auto& c : cases) {
     const auto pc = static_cast<int8_t>(c.pc);
     EXPECT_EQ(EncodeColourLine({{' ', pc, pc}}), std::string(c.sgr) + " \x1b[0m") << c.pc;

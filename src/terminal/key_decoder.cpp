@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <array>
 
-#include "text/cp437.h"
 #include "screen/keys.h"
 #include "terminal/mouse.h"
+#include "text/cp437.h"
 
 namespace dm {
 namespace {

@@ -1,10 +1,11 @@
-#include "screen/click_keys.h"
 #include "terminal/mouse.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "screen/click_keys.h"
 
 namespace dm {
 namespace {

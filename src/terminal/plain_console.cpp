@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "terminal/consoles.h"
-#include "text/cp437.h"
 #include "screen/exit_status.h"
 #include "screen/keys.h"
 #include "screen/program_state.h"
+#include "terminal/consoles.h"
+#include "text/cp437.h"
 
 namespace dm {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "terminal/consoles.h"
 #include "screen/program_state.h"
+#include "terminal/consoles.h"
 
 namespace dm {
 namespace {

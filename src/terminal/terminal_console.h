@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "screen/console.h"
-#include "terminal/consoles.h"
 #include "screen/exit_status.h"
+#include "terminal/consoles.h"
 #include "terminal/frame_encoder.h"
 #include "terminal/key_decoder.h"
 #include "terminal/terminal_caps.h"

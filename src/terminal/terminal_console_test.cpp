@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "terminal/consoles.h"
 #include "screen/video_memory.h"
+#include "terminal/consoles.h"
 
 namespace dm {
 namespace {

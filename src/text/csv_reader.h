@@ -29,10 +29,10 @@ inline constexpr size_t kCsvMaxRow = 64 * 1024;
 // One row. The views stay valid until the next call of Next.
 struct CsvRow {
   std::vector<std::string_view> fields;  // the values, quotes taken off
-  std::string_view text;  // the row's bytes as read, without the line end
-  bool plain = false;     // no quote and no control character in text: the
-                          // fields joined with commas are text
-  int64_t line = 0;       // the line it starts on, 1 for the first
+  std::string_view text;                 // the row's bytes as read, without the line end
+  bool plain = false;                    // no quote and no control character in text: the
+                                         // fields joined with commas are text
+  int64_t line = 0;                      // the line it starts on, 1 for the first
   CsvFault fault = CsvFault::kNone;
 };
 

@@ -27,8 +27,9 @@ std::vector<std::string> Lines(const std::string& input, size_t chunk) {
   StreamLine line;
   while (reader.Next(line)) {
     lines.push_back(std::to_string(line.number) +
-                    (line.fault == LineFault::kNone ? ":" + std::string(line.text)
-                                                    : std::string("!") + LineFaultText(line.fault)));
+                    (line.fault == LineFault::kNone
+                         ? ":" + std::string(line.text)
+                         : std::string("!") + LineFaultText(line.fault)));
   }
   EXPECT_FALSE(reader.failed());
   return lines;
@@ -70,7 +71,8 @@ TEST(LineReaderTest, LinesAndFaultsWhateverTheChunks) {
       {std::string("\xff\0\n", 3), {"1!holds a NUL byte"}},
   };
   for (const Case& c : cases) {
-    for (size_t chunk : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{4097}, size_t{1} << 20}) {
+    for (size_t chunk :
+         {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{4097}, size_t{1} << 20}) {
       EXPECT_EQ(Lines(c.input, chunk), c.lines)
           << "input of " << c.input.size() << " bytes in chunks of " << chunk;
     }

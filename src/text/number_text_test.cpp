@@ -32,10 +32,20 @@ TEST(TextToInt, Table) {
 
 TEST(TextIntFits, TrueExactlyWhenTheNumberDidNotWrap) {
   const std::vector<std::pair<std::string, bool>> cases = {
-      {"32767", true},    {"32768", false},  {"-32768", true},  {"-32769", false},
-      {"66354", false},   {"0818", true},    {"0000000000818", true}, {"555-1234", true},
-      {"66091-1234", false}, {"", true},     {"X99999", true},  {" \t-00040000", false},
-      {"99999999999999999999", false},       {"12 99999", true},
+      {"32767", true},
+      {"32768", false},
+      {"-32768", true},
+      {"-32769", false},
+      {"66354", false},
+      {"0818", true},
+      {"0000000000818", true},
+      {"555-1234", true},
+      {"66091-1234", false},
+      {"", true},
+      {"X99999", true},
+      {" \t-00040000", false},
+      {"99999999999999999999", false},
+      {"12 99999", true},
   };
   for (const auto& [text, fits] : cases) EXPECT_EQ(TextIntFits(text), fits) << "\"" << text << "\"";
 }

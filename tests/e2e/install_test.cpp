@@ -201,15 +201,17 @@ TEST_F(InstallTest, ALoopOfLinksAndAFileGivenForTheDirectoryAreToldAsWhatTheyAre
   // A file where the directory should be: no init into it is suggested.
   WriteFile(Dir("plainfile"), "");
   for (const bool option : {true, false}) {
-    RunResult r = RunPlain(
-        option ? std::vector<std::string>{"--data", Dir("plainfile"), "818"}
-               : std::vector<std::string>{"818"},
-        Dir("empty"), std::nullopt, Installed("bin/dialmap"),
-        Env(option ? std::vector<std::string>{}
-                   : std::vector<std::string>{"DIALMAP_DATA=" + Dir("plainfile")}));
+    RunResult r =
+        RunPlain(option ? std::vector<std::string>{"--data", Dir("plainfile"), "818"}
+                        : std::vector<std::string>{"818"},
+                 Dir("empty"), std::nullopt, Installed("bin/dialmap"),
+                 Env(option ? std::vector<std::string>{}
+                            : std::vector<std::string>{"DIALMAP_DATA=" + Dir("plainfile")}));
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "The file DMCITY.DAT must be in the same directory as DM31.EXE!\n"
-                     "dialmap: " + Dir("plainfile") + " is not a directory\n");
+    EXPECT_EQ(r.err,
+              "The file DMCITY.DAT must be in the same directory as DM31.EXE!\n"
+              "dialmap: " +
+                  Dir("plainfile") + " is not a directory\n");
   }
 }
 
@@ -365,7 +367,6 @@ TEST_F(InstallTest, WithNowhereToCopySystemDataTheSaveIsRefused) {
   EXPECT_EQ(ReadFile(Installed("share/dialmap/dialmap.dat")), installed);
 }
 
-
 // The Debian package that cpack makes of this build tree, installed by dpkg
 // into a root of its own (with its own package database), as the package
 // step makes and checks it. Run as root, as the package step runs.
@@ -378,7 +379,8 @@ class PackageTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(name), nullptr);
     root_ = name;
     const std::string pack = "'" + std::string(DIALMAP_CPACK_COMMAND) + "' -G DEB -B '" + root_ +
-                             "/pkg' --config '" + DIALMAP_BINARY_DIR + "/CPackConfig.cmake' >'" + root_ + "/cpack.log' 2>&1";
+                             "/pkg' --config '" + DIALMAP_BINARY_DIR + "/CPackConfig.cmake' >'" +
+                             root_ + "/cpack.log' 2>&1";
     ASSERT_EQ(std::system(pack.c_str()), 0) << pack << "\n" << ReadFile(root_ + "/cpack.log");
     std::string deb;
     for (const auto& e : fs::directory_iterator(root_ + "/pkg")) {
@@ -416,8 +418,8 @@ TEST_F(PackageTest, ASaveAsRootWritesTheUsersCopyAndLeavesThePackagedFilesAsThey
   ASSERT_EQ(packaged.size(), 5604u);
   ASSERT_EQ(Verify(), "");
   // HOME alone names the user's directory; no other system directory.
-  const std::vector<std::string> env = {"HOME=" + root_ + "/home", "XDG_DATA_HOME=",
-                                        "XDG_DATA_DIRS=" + root_ + "/none"};
+  const std::vector<std::string> env = {"HOME=" + root_ + "/home",
+                                        "XDG_DATA_HOME=", "XDG_DATA_DIRS=" + root_ + "/none"};
   const std::string copy = root_ + "/home/.local/share/dialmap/";
   const std::string program = root_ + "/sys/usr/bin/dialmap";
 

@@ -94,7 +94,8 @@ TEST(PlainTest, InteractiveModeNeedsATerminal) {
   Terminal t;
   ASSERT_TRUE(t.Start({"-c", "'" + DialmapPath() + "' > out 2> err"}, data.path(), {}, "/bin/sh"));
   EXPECT_EQ(t.WaitExit(), 2);
-  EXPECT_NE(data.Read("err").find("the menu needs a terminal"), std::string::npos) << data.Read("err");
+  EXPECT_NE(data.Read("err").find("the menu needs a terminal"), std::string::npos)
+      << data.Read("err");
   EXPECT_EQ(data.Read("out"), "");
 
   RunResult r = RunPlain({}, data.path());

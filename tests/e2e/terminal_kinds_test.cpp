@@ -449,8 +449,7 @@ TEST_F(TerminalKindsTest, EveryKeyPressEndsAPageStopButOnlyCharactersGoIntoAFiel
   for (const std::string& key : presses) {
     const std::string page = t.Row(1);
     t.Send(key);
-    ASSERT_TRUE(t.WaitFor([&] { return t.Row(1) != page && t.Contains(kPrompt); }))
-        << t.Screen();
+    ASSERT_TRUE(t.WaitFor([&] { return t.Row(1) != page && t.Contains(kPrompt); })) << t.Screen();
   }
   t.Signal(SIGTERM);
   EXPECT_EQ(t.WaitExit(), 128 + SIGTERM);

@@ -25,11 +25,11 @@
 #include "data/reference_tables.h"
 #include "fuzz_console.h"
 #include "fuzz_support.h"
-#include "terminal/consoles.h"
-#include "text/cp437.h"
 #include "screen/program_state.h"
 #include "shell/command_tail.h"
 #include "shell/startup.h"
+#include "terminal/consoles.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -26,9 +26,9 @@
 #include "data/reference_tables.h"
 #include "fuzz_support.h"
 #include "record_lines.h"
-#include "text/cp437.h"
 #include "shell/command_tail.h"
 #include "shell/machine_run.h"
+#include "text/cp437.h"
 #include "text/upper_case.h"
 
 namespace {

@@ -19,10 +19,10 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "text/cp437.h"
-#include "terminal/frame_encoder.h"
 #include "screen/video_memory.h"
 #include "support/xterm_facts.h"
+#include "terminal/frame_encoder.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "text/cp437.h"
-#include "terminal/key_decoder.h"
 #include "screen/click_keys.h"
 #include "screen/keys.h"
+#include "terminal/key_decoder.h"
 #include "terminal/mouse.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -41,7 +41,8 @@ std::string ScriptField(Reader& in, dm::fuzz::FuzzConsole& console, size_t capac
     const uint8_t b = in.Next();
     if (b == 0) {
       const uint8_t scan = in.Next();
-      console.keys.push_back(scan == 0 ? std::string() : std::string{'\0', static_cast<char>(scan)});
+      console.keys.push_back(scan == 0 ? std::string()
+                                       : std::string{'\0', static_cast<char>(scan)});
       continue;
     }
     console.keys.emplace_back(1, static_cast<char>(b));
@@ -76,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dm::settings().screenLines = static_cast<int16_t>(rows);
   dm::program().video.rows = rows;
   console.SetRows(rows);
-  for (int i = rows * dm::kColumns; i < dm::kCellCount; i++) dm::program().video.cells[i] = kUntouched;
+  for (int i = rows * dm::kColumns; i < dm::kCellCount; i++)
+    dm::program().video.cells[i] = kUntouched;
 
   Reader in{data + 4, size - 4};
   while (!in.Done()) {
@@ -95,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       console.keys.emplace_back("p");
       startRow = startCol = 1;
     }
-    const auto capacity = static_cast<size_t>((rows - startRow) * dm::kColumns + dm::kColumns - startCol + 1);
+    const auto capacity =
+        static_cast<size_t>((rows - startRow) * dm::kColumns + dm::kColumns - startCol + 1);
     const std::string expected = ScriptField(in, console, capacity);
 
     const std::string got = dm::LineInput(std::string(promptLength, '.'));
@@ -104,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(console.cursorVisible);
     const dm::Program& p = dm::program();
     Check(p.video.rows == rows);
-    for (int i = rows * dm::kColumns; i < dm::kCellCount; i++) Check(p.video.cells[i] == kUntouched);
+    for (int i = rows * dm::kColumns; i < dm::kCellCount; i++)
+      Check(p.video.cells[i] == kUntouched);
   }
   return 0;
 }

@@ -45,8 +45,10 @@ void CheckNothingHeld(const char* name) {
 // The start-up message for a file of this kind that is not a regular file.
 std::string Refusal(const char* line, const char* name, Kind kind) {
   std::string message = line;
-  if (kind == Kind::kDirectory) message += "\ndialmap: " + std::string(name) + " here is a directory";
-  if (kind == Kind::kFifo) message += "\ndialmap: " + std::string(name) + " here is a named pipe (FIFO)";
+  if (kind == Kind::kDirectory)
+    message += "\ndialmap: " + std::string(name) + " here is a directory";
+  if (kind == Kind::kFifo)
+    message += "\ndialmap: " + std::string(name) + " here is a named pipe (FIFO)";
   return kind == Kind::kMissing ? message : message + ", not a data file";
 }
 
@@ -57,11 +59,13 @@ void CheckLoadSettings(Kind cityKind, Kind prefixKind, const std::string& prefix
   const int16_t values[4] = {settings.highlightColor, settings.foregroundColor,
                              settings.backgroundColor, settings.screenLines};
   if (cityKind != Kind::kRegular) {
-    Check(!ok && message == Refusal("The file DMCITY.DAT must be in the same directory as DM31.EXE!",
-                                    dm::kCityFileName, cityKind));
+    Check(!ok &&
+          message == Refusal("The file DMCITY.DAT must be in the same directory as DM31.EXE!",
+                             dm::kCityFileName, cityKind));
   } else if (prefixKind != Kind::kRegular) {
-    Check(!ok && message == Refusal("The file DIALMAP.DAT must be in the same directory as DM31.EXE!",
-                                    dm::kPrefixFileName, prefixKind));
+    Check(!ok &&
+          message == Refusal("The file DIALMAP.DAT must be in the same directory as DM31.EXE!",
+                             dm::kPrefixFileName, prefixKind));
   } else {
     Check(ok);
   }

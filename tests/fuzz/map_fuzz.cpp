@@ -24,8 +24,8 @@
 #include "fuzz_support.h"
 #include "lookup/area_map.h"
 #include "lookup/map_picture.h"
-#include "text/cp437.h"
 #include "shell/map_run.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -26,7 +26,6 @@ namespace {
 using dm::fuzz::Check;
 using dm::fuzz::CheckNothingHeld;
 
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

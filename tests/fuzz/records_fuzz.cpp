@@ -20,12 +20,12 @@
 #include "data/reference_tables.h"
 #include "fuzz_support.h"
 #include "record_lines.h"
-#include "terminal/consoles.h"
-#include "text/cp437.h"
 #include "screen/program_state.h"
 #include "shell/command_tail.h"
 #include "shell/machine_run.h"
 #include "shell/startup.h"
+#include "terminal/consoles.h"
+#include "text/cp437.h"
 
 namespace {
 

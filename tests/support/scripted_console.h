@@ -36,7 +36,7 @@ class ScriptedConsole : public Console {
   int fg = 7, bg = 0;
   int shutdownCount = 0;
   int polls = 0;
-  int waits = 0;          // WaitForInput calls: each is a wait with no key there
+  int waits = 0;  // WaitForInput calls: each is a wait with no key there
   int keysTaken = 0;
   std::vector<VideoMemory> frames;  // every presented frame
   // When set, each key taken also records the screen as it was at that moment.
