@@ -9,7 +9,7 @@ set -euo pipefail
 
 run_packages=(cmake ninja-build g++ libncurses-dev)
 test_packages=(clang pkg-config libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev
-               dpkg-dev file groff-base python3 lintian zsh fish mawk)
+               dpkg-dev file groff-base python3 lintian zsh fish mawk clang-format)
 
 check=0
 if [ "${1:-}" = "--check" ]; then

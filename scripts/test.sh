@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the default build, then the sanitizer
-# build, then a short run of every fuzz target. Ends with the skipped tests
-# by name and one summary line: "tests: N passed, N skipped, N failed".
+# Sets up, checks the sources' layout, builds and runs every test: the
+# default build, then the sanitizer build, then a short run of every fuzz
+# target. Ends with the skipped tests by name and one summary line:
+# "tests: N passed, N skipped, N failed".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/deps.sh test
+# The sources as .clang-format lays them out, so that the layout cannot drift.
+echo "== format =="
+scripts/format.sh --check
 jobs=$(nproc)
 logs=()
 tally=()
