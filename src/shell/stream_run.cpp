@@ -40,42 +40,21 @@ namespace {
 // plain console writes it, without waiting. TakeText gives the text of the
 // page so far and starts the next one, so that each line's answers go out
 // before the run waits for more input.
-class StreamConsole : public Console {
+class StreamConsole : public PageConsole {
  public:
   void SetOutput(RecordOutput* out) { out_ = out; }
   // The page's text so far into the output; the screen starts afresh.
   void TakeText() {
-    out_->Add(PlainPage(program().video, program().cursorRow, heldBlankRows_));
+    TakePage(PageText());
     ClearScreen();
     program().cursorRow = 1;
     program().cursorCol = 1;
   }
 
-  void SetRows(int) override {}
-  int RowsAvailable() override { return kMaxRows; }
-  void SetColors(int, int) override {}
-  void PlaceCursor(int row, int col) override {
-    row_ = row;
-    col_ = col;
-  }
-  void ShowCursor(bool) override {}
-  void CursorPosition(int& row, int& col) override {
-    row = row_;
-    col = col_;
-  }
-  void Present(const VideoMemory&) override {}
-  // A key is asked for only at a full page: the page goes out, Enter answers.
-  std::string PollKey() override {
-    out_->Add(PlainPage(program().video, program().cursorRow, heldBlankRows_));
-    return std::string(kEnterKey);
-  }
-  void WaitForInput() override {}
-  void Shutdown() override {}
-
  private:
+  void TakePage(const std::string& text) override { out_->Add(text); }
+
   RecordOutput* out_ = nullptr;
-  int row_ = 1, col_ = 1;
-  int heldBlankRows_ = 0;
 };
 
 // The screen of a text stream, set up at its first line (under the snapshot):

@@ -49,39 +49,26 @@ void WriteAll(int fd, const std::string& text) {
   }
 }
 
+std::string PageConsole::PollKey() {
+  TakePage(PageText());
+  return std::string(kEnterKey);
+}
+
+std::string PageConsole::PageText() {
+  return PlainPage(program().video, program().cursorRow, heldBlankRows_);
+}
+
 namespace {
 
-class PlainConsole : public Console {
+// The pages written on a descriptor as they fill.
+class PlainConsole : public PageConsole {
  public:
   explicit PlainConsole(int fd) : fd_(fd) {}
 
-  // The page length comes from the video memory's own row count.
-  void SetRows(int) override {}
-  int RowsAvailable() override { return kMaxRows; }
-  void SetColors(int, int) override {}
-  void PlaceCursor(int row, int col) override {
-    row_ = row;
-    col_ = col;
-  }
-  void ShowCursor(bool) override {}
-  void CursorPosition(int& row, int& col) override {
-    row = row_;
-    col = col_;
-  }
-  void Present(const VideoMemory&) override {}
-  // Every key request is a wait on a full page: the page goes out and the
-  // wait is answered with Enter.
-  std::string PollKey() override {
-    WriteAll(fd_, PlainPage(program().video, program().cursorRow, heldBlankRows_));
-    return std::string(kEnterKey);
-  }
-  void WaitForInput() override {}
-  void Shutdown() override {}
-
  private:
+  void TakePage(const std::string& text) override { WriteAll(fd_, text); }
+
   int fd_;
-  int row_ = 1, col_ = 1;
-  int heldBlankRows_ = 0;
 };
 
 }  // namespace
