@@ -980,11 +980,17 @@ TEST(DataToolSet, ARunWaitsForAReaderOfTheOldSet) {
     const pid_t pid = StartTool(Words(kBuildSample));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_TRUE(set.dir.Read("out/dialmap.dat") == set.prefixes) << "replaced under a reader";
-    if (interrupted) kill(pid, SIGTERM);
-    std::this_thread::sleep_for(std::chrono::milliseconds(interrupted ? 100 : 0));
-    close(fd);
     int status = -1;
-    waitpid(pid, &status, 0);
+    if (interrupted) {
+      // Ended before the lock goes, however slow the machine: released first,
+      // the lock could let a run not yet stopped replace the set.
+      kill(pid, SIGTERM);
+      for (int i = 0; i < 1000 && waitpid(pid, &status, WNOHANG) == 0; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    }
+    close(fd);
+    if (status == -1) waitpid(pid, &status, 0);
     if (interrupted) {
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
       set.ExpectOld("a signal while waiting for the reader");
