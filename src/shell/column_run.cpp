@@ -15,6 +15,7 @@
 #include "shell/call_summary.h"
 #include "shell/records.h"
 #include "terminal/plain_console.h"
+#include "text/line_reader.h"
 
 namespace dm {
 namespace {
@@ -206,7 +207,8 @@ bool TenDigits(std::string_view text) {
 }
 
 // The names the JSON records give the input's columns: the header's, or
-// column_N for an empty one, one already taken or one of the answer's.
+// column_N for an empty one, one already taken, one of the answer's or one
+// that is not UTF-8 (which JSON text cannot hold).
 std::vector<std::string> JsonKeys(const std::vector<std::string>& header) {
   std::vector<std::string> keys;
   const auto taken = [&](const std::string& name) {
@@ -221,7 +223,8 @@ std::vector<std::string> JsonKeys(const std::vector<std::string>& header) {
   };
   for (size_t i = 0; i < header.size(); i++) {
     const std::string& name = header[i];
-    keys.push_back(name.empty() || taken(name) ? "column_" + std::to_string(i + 1) : name);
+    keys.push_back(name.empty() || !IsUtf8(name) || taken(name) ? "column_" + std::to_string(i + 1)
+                                                                : name);
   }
   return keys;
 }

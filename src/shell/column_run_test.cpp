@@ -204,6 +204,13 @@ TEST(ColumnRun, AHeaderWithoutItsNamesIsToldByItsFaultAndNamesGoOutWithoutContro
   }
 }
 
+TEST(ColumnRun, AJsonKeyIsUtf8AHeaderNameThatIsNotIsCalledByItsNumber) {
+  const ColumnOutput json =
+      RunOn({"n\xe9me,number\n1,8185551234\n"}, LogSetup("number", OutputFormat::kJson));
+  EXPECT_EQ(json.out.substr(0, json.out.find(",\"city\"")),
+            R"({"column_1":"1","number":"8185551234")");
+}
+
 TEST(ColumnRun, EachAreaCodeAndPrefixIsAskedOnce) {
   std::string input = "number\n";
   for (int i = 0; i < 1000; i++)
