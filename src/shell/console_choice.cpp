@@ -8,12 +8,13 @@
 
 namespace dm {
 
-RunFacts FactsOfRun(bool menu, bool plainAsked, bool noMouseAsked, const EnvReader& getEnv) {
+RunFacts FactsOfRun(bool menu, bool plainAsked, bool noMouseAsked, bool stdinIsTerminal,
+                    const EnvReader& getEnv) {
   RunFacts facts;
   facts.menu = menu;
   facts.plainAsked = plainAsked;
   facts.noMouseAsked = noMouseAsked;
-  facts.onTerminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  facts.onTerminal = stdinIsTerminal && isatty(STDOUT_FILENO);
   // Only a terminal's type is looked up: off a terminal the answers are plain.
   facts.drawsScreens = !facts.onTerminal || TerminalDrawsScreens();
   const char* term = getEnv("TERM");

@@ -34,9 +34,11 @@ using EnvReader = std::function<const char*(const char*)>;
 
 // The facts of this run, the only place that reads what the console choice
 // depends on outside the command line: TERM, NO_COLOR and DIALMAP_MOUSE
-// through getEnv, whether standard input and output are terminals, and on a
-// terminal whether its type draws screens.
-RunFacts FactsOfRun(bool menu, bool plainAsked, bool noMouseAsked, const EnvReader& getEnv);
+// through getEnv, whether standard output is a terminal (standard input's
+// answer the caller has already), and on a terminal whether its type draws
+// screens.
+RunFacts FactsOfRun(bool menu, bool plainAsked, bool noMouseAsked, bool stdinIsTerminal,
+                    const EnvReader& getEnv);
 
 // The console for `facts`. A batch run gets plain text off a terminal, with
 // --plain, or on a type that cannot draw screens; the menu is refused there.

@@ -111,7 +111,7 @@ TEST(ConsoleChoiceTest, TheFactsOfARunComeFromTheOptionsAndTheEnvironment) {
     const auto it = env.find(name);
     return it == env.end() ? nullptr : it->second;
   };
-  const RunFacts f = FactsOfRun(true, false, true, getEnv);
+  const RunFacts f = FactsOfRun(true, false, true, false, getEnv);
   EXPECT_TRUE(f.menu);
   EXPECT_FALSE(f.plainAsked);
   EXPECT_TRUE(f.noMouseAsked);
@@ -121,7 +121,7 @@ TEST(ConsoleChoiceTest, TheFactsOfARunComeFromTheOptionsAndTheEnvironment) {
   EXPECT_FALSE(f.onTerminal);
   EXPECT_TRUE(f.drawsScreens);  // no type is looked up off a terminal
 
-  const RunFacts bare = FactsOfRun(false, true, false, [](const char*) { return nullptr; });
+  const RunFacts bare = FactsOfRun(false, true, false, true, [](const char*) { return nullptr; });
   EXPECT_FALSE(bare.menu);
   EXPECT_TRUE(bare.plainAsked);
   EXPECT_EQ(bare.terminalType, "");

@@ -126,7 +126,8 @@ int main(int argc, char** argv) {
   const bool machine = dm::IsMachineRun(options);
   // Queries from --input or a standard input that is no terminal: read
   // against a snapshot of the data, never paged.
-  const bool stream = dm::IsStreamRun(options, isatty(STDIN_FILENO));
+  const bool stdinIsTerminal = isatty(STDIN_FILENO) != 0;
+  const bool stream = dm::IsStreamRun(options, stdinIsTerminal);
   // Files named on the command line are read from here, not the data directory.
   dm::KeepStartDirectory();
   if (!EnterDataDirectory(options)) return ExitCode(ExitStatus::kTrouble);
@@ -155,8 +156,8 @@ int main(int argc, char** argv) {
     if (dm::IsMenuTail(tail)) return mapStatus;
   }
 
-  const dm::RunFacts facts =
-      dm::FactsOfRun(dm::IsMenuTail(tail), options.plain, options.noMouse, std::getenv);
+  const dm::RunFacts facts = dm::FactsOfRun(dm::IsMenuTail(tail), options.plain, options.noMouse,
+                                            stdinIsTerminal, std::getenv);
   const dm::ConsoleChoice choice = dm::ChooseConsole(facts);
   std::unique_ptr<dm::Console> console;
   if (choice.kind == dm::ConsoleChoice::Kind::kRefused) {

@@ -50,7 +50,9 @@ termios RawModeOf(termios t) {
 }  // namespace
 
 bool TerminalConsole::Open(const TerminalOptions& options, std::string& error) {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+  // The modes of standard input are read first: reading them is the test of
+  // a terminal there too.
+  if (tcgetattr(STDIN_FILENO, &saved_) != 0 || !isatty(STDOUT_FILENO)) {
     error = "standard input and output must be a terminal";
     return false;
   }
@@ -64,11 +66,6 @@ bool TerminalConsole::Open(const TerminalOptions& options, std::string& error) {
   }
   options_ = options;
   mouse_ = options.mouse && ReportsMouse();
-  if (tcgetattr(STDIN_FILENO, &saved_) != 0) {
-    error = std::string("cannot read the terminal modes: ") + std::strerror(errno);
-    UnloadTerminalType();
-    return false;
-  }
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   decoder_ = KeyDecoder(utf8_, mouse_);
   escDelayMs_ = EscDelayFromEnvironment();

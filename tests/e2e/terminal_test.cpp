@@ -448,6 +448,32 @@ TEST_F(TerminalTest, AResizeRedrawsThoughTheParentIgnoresOrBlocksIt) {
   }
 }
 
+TEST_F(TerminalTest, ASignalTheParentIgnoredStaysIgnored) {
+  // An ending signal the parent set to be ignored (nohup, trap '') ends
+  // nothing; the same signal not ignored ends the run with 128 + N.
+  for (const bool ignored : {true, false}) {
+    SCOPED_TRACE(ignored ? "ignored" : "not ignored");
+    Terminal t;
+    std::string error;
+    const std::string trap =
+        ignored ? "trap '' USR1 HUP " + std::to_string(SIGRTMIN + 3) + "; " : std::string();
+    ASSERT_TRUE(
+        t.Start({"-c", trap + "exec '" + DialmapPath() + "'"}, data_.path(), {}, "/bin/sh", &error))
+        << error;
+    ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
+    if (!ignored) {
+      t.Signal(SIGUSR1);
+      EXPECT_EQ(t.WaitExit(), 128 + SIGUSR1);
+      continue;
+    }
+    for (int sig : {SIGUSR1, SIGHUP, SIGRTMIN + 3}) t.Signal(sig);
+    t.Settle(std::chrono::milliseconds(300));
+    EXPECT_TRUE(MenuShown(t)) << t.Screen();
+    t.Send(keys::kEsc);
+    EXPECT_EQ(t.WaitExit(), 0);
+  }
+}
+
 TEST_F(TerminalTest, UnknownTerminalTypeIsToldAndLeavesTheTerminalAlone) {
   struct {
     const char* env;
