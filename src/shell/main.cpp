@@ -128,6 +128,11 @@ int main(int argc, char** argv) {
   // against a snapshot of the data, never paged.
   const bool stdinIsTerminal = isatty(STDIN_FILENO) != 0;
   const bool stream = dm::IsStreamRun(options, stdinIsTerminal);
+  if (options.dialed && !stream && !options.column) {
+    return dm::UsageError(
+        "--dialed reads numbers as dialed: give them as query words, with --input FILE or on "
+        "standard input");
+  }
   // Files named on the command line are read from here, not the data directory.
   dm::KeepStartDirectory();
   if (!EnterDataDirectory(options)) return ExitCode(ExitStatus::kTrouble);

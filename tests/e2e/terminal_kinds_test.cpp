@@ -178,6 +178,21 @@ TEST_F(TerminalKindsTest, PlainWithoutAQueryIsAUsageError) {
   EXPECT_EQ(t.Output().find('\x1b'), std::string::npos);
 }
 
+// Numbers as dialed and a call log are read from an input: with only the
+// terminal to read from, no menu opens in their place.
+TEST_F(TerminalKindsTest, DialedOrAColumnWithoutAnInputIsAUsageError) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--dialed"},
+                                               {"--dialed", "--no-header"},
+                                               {"--column", "dialed"}}) {
+    Terminal t;
+    Start(t, args);
+    EXPECT_EQ(t.WaitExit(), 2) << args[0];
+    EXPECT_NE(t.Output().find("with --input FILE or on standard input"), std::string::npos)
+        << t.Output();
+    EXPECT_EQ(t.Output().find('\x1b'), std::string::npos) << args[0];
+  }
+}
+
 TEST_F(TerminalKindsTest, NoColorDrawsEveryScreenWithoutAColourSequence) {
   Terminal t;
   StartMenu(t, {"NO_COLOR=1"});
