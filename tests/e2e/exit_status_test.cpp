@@ -5,6 +5,8 @@
 // something in. One number means one thing whatever the mode.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,8 +14,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "e2e/harness.h"
@@ -53,6 +58,7 @@ enum class Around {
   kFullDisk,         // standard output is /dev/full
   kClosedPipe,       // the reader goes after the first bytes, as | head -c 64 does
   kSigterm,          // SIGTERM while the program waits for a key
+  kSigtermAtRead,    // SIGTERM while a run waits for the next line of its input (a FIFO)
   kUnknownTerm,      // TERM names a type terminfo does not know
 };
 
@@ -174,6 +180,14 @@ const std::vector<Case>& Cases() {
        {},
        Around::kSigterm,
        {143, kNA, kNA, kNA, kNA, kNA, kNA, kNA, 143, kNA, kNA, kNA, kNA}},
+      {"SIGTERM while waiting for the next input line",
+       {"818-555-1234"},
+       {},
+       "",
+       {"818-555-1234"},
+       {},
+       Around::kSigtermAtRead,
+       {kNA, kNA, kNA, kNA, kNA, kNA, kNA, kNA, kNA, 143, 143, 143, kNA}},
       {"a terminal type that cannot be used",
        {"818"},
        {},
@@ -280,6 +294,48 @@ int RunThroughPipe(const std::vector<std::string>& args, const std::string& dir,
   return r.status;
 }
 
+// The status of a run whose inputs are FIFOs the test holds open: SIGTERM
+// once it sleeps in a read, the lines written so far answered.
+int RunSignalledAtRead(const std::vector<std::string>& args, const std::string& dir) {
+  std::vector<std::string> argv = {DialmapPath()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> pointers;
+  for (std::string& a : argv) pointers.push_back(a.data());
+  pointers.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    unsetenv("DIALMAP_DATA");
+    setenv("XDG_DATA_HOME", "/nonexistent/dialmap-test", 1);
+    setenv("XDG_DATA_DIRS", "/nonexistent/dialmap-test", 1);
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    execv(pointers[0], pointers.data());
+    _exit(127);
+  }
+  if (pid < 0) return -1;  // no child: a signal must reach no other
+  const std::string proc = "/proc/" + std::to_string(pid);
+  const auto asleepInRead = [&] {
+    std::string stat = ReadFile(proc + "/stat");
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] != 'S') {
+      return false;
+    }
+    long call = -1;
+    std::ifstream(proc + "/syscall") >> call;
+    return call < 0 || call == SYS_read;  // where the call cannot be read, asleep must do
+  };
+  bool asleep = false;
+  for (int i = 0; i < 2000 && !(asleep = asleepInRead()); i++) {
+    std::this_thread::sleep_for(milliseconds(5));
+  }
+  EXPECT_TRUE(asleep) << "never waited for the next line";
+  kill(pid, SIGTERM);
+  return ReapWithin(pid, milliseconds(10000));
+}
+
 TEST(ExitStatusTest, OneMeaningPerStatusInEveryMode) {
   for (const Case& c : Cases()) {
     for (int m = 0; m < kModes; m++) {
@@ -304,11 +360,25 @@ TEST(ExitStatusTest, OneMeaningPerStatusInEveryMode) {
       std::string calls = "dialed\n";
       for (const std::string& number : c.calls) calls += "\"" + number + "\"\n";
       data.Write("calls.csv", calls);
+      // The inputs as FIFOs, their lines written and their writing ends kept.
+      std::vector<int> feeds;
+      if (c.around == Around::kSigtermAtRead) {
+        for (const auto& [name, text] : {std::pair{"queries.txt", lines}, {"calls.csv", calls}}) {
+          const std::string path = data.path() + "/" + name;
+          std::remove(path.c_str());
+          ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+          feeds.push_back(open(path.c_str(), O_RDWR | O_CLOEXEC));
+          ASSERT_EQ(write(feeds.back(), text.data(), text.size()),
+                    static_cast<ssize_t>(text.size()));
+        }
+      }
       const std::vector<std::string> args = Arguments(c, mode);
-      const int status = mode == kTerminal || mode == kMenu
-                             ? RunOnTerminal(args, data.path(), mode, c.around)
-                             : RunThroughPipe(args, data.path(), c.around);
+      const int status =
+          mode == kTerminal || mode == kMenu   ? RunOnTerminal(args, data.path(), mode, c.around)
+          : c.around == Around::kSigtermAtRead ? RunSignalledAtRead(args, data.path())
+                                               : RunThroughPipe(args, data.path(), c.around);
       if (lock >= 0) close(lock);
+      for (const int feed : feeds) close(feed);
       EXPECT_EQ(status, c.status[m]);
     }
   }
