@@ -17,8 +17,6 @@
 #include "lookup/home_area.h"
 #include "lookup/report_errors.h"
 #include "screen/cell_writer.h"
-#include "screen/console.h"
-#include "screen/keys.h"
 #include "screen/program_state.h"
 #include "shell/command_tail.h"
 #include "shell/number_records.h"
