@@ -126,7 +126,12 @@ bool ParseRates(std::string_view text, RateTable& table, std::string& error) {
     };
     Read r{};
     if (!ClassOfName(field(0), r.callClass)) {
-      return fail("unknown class '" + std::string(field(0)) + "' (LOCAL, ZONE2, TOLL or LD)");
+      // A control character written as '?': the message goes to a terminal.
+      std::string name(field(0));
+      for (char& c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+      }
+      return fail("unknown class '" + name + "' (LOCAL, ZONE2, TOLL or LD)");
     }
     if (table.of(r.callClass).present)
       return fail("class " + CallClassName(r.callClass) + " given twice");

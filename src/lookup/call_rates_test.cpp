@@ -79,6 +79,8 @@ TEST(CallRates, FaultsOfARatesFileNameTheirLine) {
       {"class,per_minute,increment_s,connect\n", "line 1: no column 'minimum_s'"},
       {head + "LOCAL,0.1,1,0,0\nCITY,0.1,1,0,0\n",
        "line 3: unknown class 'CITY' (LOCAL, ZONE2, TOLL or LD)"},
+      {head + "\x1b[2JLD\x7f,0.1,1,0,0\n",
+       "line 2: unknown class '?[2JLD?' (LOCAL, ZONE2, TOLL or LD)"},
       {head + "TOLL,0.1,1,0,0\ntoll,0.2,1,0,0\n", "line 3: class TOLL given twice"},
       {head + "LOCAL,-1,1,0,0\n", "line 2: per_minute is not an amount"},
       {head + "LOCAL,1.2.3,1,0,0\n", "line 2: per_minute is not an amount"},
