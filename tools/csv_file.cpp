@@ -83,7 +83,8 @@ void ReadCsvText(const std::string& path, const std::string& text, const std::st
       continue;
     }
     if (fields.size() != columns) {
-      errors.push_back(where + std::to_string(fields.size()) + " fields, expected " +
+      errors.push_back(where + std::to_string(fields.size()) +
+                       (fields.size() == 1 ? " field" : " fields") + ", expected " +
                        std::to_string(columns) + " (" + header + ")");
       continue;
     }

@@ -307,7 +307,7 @@ TEST(DataTool, BadTextIsToldByFileAndLineAndNothingIsWritten) {
   const std::vector<Case> cases = {
       {"cities.csv", "4,BURBANK,X\n", false,
        "csv/cities.csv:6: 3 fields, expected 2 (number,name)"},
-      {"cities.csv", "4\n", false, "csv/cities.csv:6: 1 fields, expected 2 (number,name)"},
+      {"cities.csv", "4\n", false, "csv/cities.csv:6: 1 field, expected 2 (number,name)"},
       {"cities.csv", "200,FOO\n", false, "csv/cities.csv:6: city number \"200\" is not 1..199"},
       {"cities.csv", "0,FOO\n", false, "csv/cities.csv:6: city number \"0\" is not 1..199"},
       {"cities.csv", "-4,FOO\n", false, "csv/cities.csv:6: city number \"-4\" is not 1..199"},
