@@ -22,6 +22,7 @@
 #include "shell/column_run.h"
 #include "shell/map_run.h"
 #include "shell/start_directory.h"
+#include "shell/startup.h"
 #include "terminal/progress_line.h"
 
 namespace dm {
@@ -171,11 +172,7 @@ int CallLogRun(const CallLogRequest& request) {
   // The data as it is at the start, answered from memory for the whole run.
   const DataSnapshot snapshot = TakeSnapshot();
   const SnapshotScope scope(snapshot);
-  // The start-up check of both files; the settings themselves are not used.
-  Settings unused;
-  std::string failure;
-  if (!LoadSettings(unused, failure)) {
-    std::fprintf(stderr, "%s\n", failure.c_str());
+  if (!DataFilesPassStartUpCheck()) {
     closeAll();
     return ExitCode(ExitStatus::kTrouble);
   }

@@ -25,6 +25,7 @@
 #include "lookup/read_files.h"
 #include "screen/exit_status.h"
 #include "shell/dialplan_text.h"
+#include "shell/startup.h"
 #include "terminal/plain_console.h"
 #include "text/cp437.h"
 #include "text/number_text.h"
@@ -153,13 +154,8 @@ std::string Header(DialPlanFormat format, const std::string& commandTail, const 
 }  // namespace
 
 int RunDialPlan(DialPlanFormat format, const std::string& commandTail, int fd) {
-  // The start-up check of both files; the settings themselves are not used.
-  Settings settings;
+  if (!DataFilesPassStartUpCheck()) return ExitCode(ExitStatus::kTrouble);
   std::string failure;
-  if (!LoadSettings(settings, failure)) {
-    std::fprintf(stderr, "%s\n", failure.c_str());
-    return ExitCode(ExitStatus::kTrouble);
-  }
   PlanData data;
   if (!TakePlanData(data, failure)) {
     std::fprintf(stderr, "dialmap: %s\n", failure.c_str());

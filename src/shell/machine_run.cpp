@@ -16,6 +16,7 @@
 #include "shell/command_tail.h"
 #include "shell/record_output.h"
 #include "shell/records.h"
+#include "shell/startup.h"
 #include "terminal/plain_console.h"
 #include "text/cp437.h"
 #include "text/tokenizer.h"
@@ -150,13 +151,7 @@ int MachineRun(const Options& options, const std::string& commandTail) {
   if (commandTail.find_first_not_of(' ') == std::string::npos) {
     return UsageError("--format needs a query (or --find, --cities)");
   }
-  // The start-up check of both files; the settings themselves are not used.
-  Settings unused;
-  std::string failure;
-  if (!LoadSettings(unused, failure)) {
-    std::fprintf(stderr, "%s\n", failure.c_str());
-    return ExitCode(ExitStatus::kTrouble);
-  }
+  if (!DataFilesPassStartUpCheck()) return ExitCode(ExitStatus::kTrouble);
   return ExitCode(RunRecords(commandTail, options.format, STDOUT_FILENO, !options.noHeader));
 }
 

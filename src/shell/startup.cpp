@@ -2,6 +2,8 @@
 // words, and the one orderly exit.
 #include "shell/startup.h"
 
+#include <cstdio>
+
 #include "data/prefix_file.h"
 #include "lookup/area_listing.h"
 #include "lookup/city_prefix_listing.h"
@@ -20,6 +22,15 @@
 #include "text/tokenizer.h"
 
 namespace dm {
+
+bool DataFilesPassStartUpCheck() {
+  Settings unused;
+  std::string failure;
+  if (LoadSettings(unused, failure)) return true;
+  std::fprintf(stderr, "%s\n", failure.c_str());
+  return false;
+}
+
 namespace {
 
 // The screen's reports of a command word, as the menu's searches show them;

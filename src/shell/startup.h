@@ -7,6 +7,10 @@
 
 namespace dm {
 
+// The start-up check of both data files (the load of the stored settings)
+// for a run that draws no screen and keeps no settings; false after its
+// message on standard error.
+bool DataFilesPassStartUpCheck();
 // True when the tail selects the menu: empty or spaces only.
 bool IsMenuTail(const std::string& commandTail);
 // Runs the program on a command tail with the console already set up.

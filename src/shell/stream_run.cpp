@@ -194,13 +194,7 @@ ExitStatus RunStreamRecords(const Options& options, const std::string& header,
   }
   const DataSnapshot snapshot = TakeSnapshot();
   const SnapshotScope scope(snapshot);
-  // The start-up check of both files, as the batch run makes it.
-  Settings unused;
-  std::string failure;
-  if (!LoadSettings(unused, failure)) {
-    std::fprintf(stderr, "%s\n", failure.c_str());
-    return ExitStatus::kTrouble;
-  }
+  if (!DataFilesPassStartUpCheck()) return ExitStatus::kTrouble;
   RecordOutput out(fd);
   if (!header.empty()) out.Add(header);
   ExitStatus status = ExitStatus::kOk;
