@@ -140,24 +140,29 @@ bool InstallTerminalSignals(const termios& saved, int ttyFd, std::string& error)
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; sig++) {
     if (!sigismember(&ignored, sig)) sigaddset(&taken, sig);
   }
-  gHaveOldMask = pthread_sigmask(SIG_BLOCK, &taken, &gOldMask) == 0;
-  bool ok = gHaveOldMask;
-  if (ok) {
+  int failure = 0;  // the errno of the first step that failed
+  const int masked = pthread_sigmask(SIG_BLOCK, &taken, &gOldMask);
+  gHaveOldMask = masked == 0;
+  if (!gHaveOldMask) failure = masked;
+  if (gHaveOldMask) {
     gSignalFd = signalfd(-1, &taken, SFD_NONBLOCK | SFD_CLOEXEC);
-    ok = gSignalFd >= 0;
+    if (gSignalFd < 0) failure = errno;
   }
   stack_t ss;
   ss.ss_sp = gAltStack;
   ss.ss_size = sizeof gAltStack;
   ss.ss_flags = 0;
   sigaltstack(&ss, nullptr);
-  for (int sig : kFatal) ok = Install(sig, Fatal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK) && ok;
+  for (int sig : kFatal) {
+    if (!Install(sig, Fatal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK) && failure == 0)
+      failure = errno;
+  }
   gInstalled = 1;
-  if (!ok) {
-    error = std::string("cannot set up signal handling: ") + std::strerror(errno);
+  if (failure != 0) {
+    error = std::string("cannot set up signal handling: ") + std::strerror(failure);
     RemoveTerminalSignals();
   }
-  return ok;
+  return failure == 0;
 }
 
 void SetFatalLeaveSequence(const std::string& leave) {
