@@ -199,15 +199,9 @@ class SampleLog(unittest.TestCase):
             self.assertEqual(result.stdout, b"")
 
 
-def on_a_terminal(args, **env_extra):
-    """What args write on standard output when it is a pseudo-terminal."""
-    master, slave = pty.openpty()
-    env = dict(os.environ, DIALMAP_DATA=DATA, TERM="xterm-256color", LANG="C.UTF-8", **env_extra)
-    if "NO_COLOR" not in env_extra:
-        env.pop("NO_COLOR", None)
-    subprocess.run([DIALMAP] + args, env=env, stdin=subprocess.DEVNULL, stdout=slave,
-                   stderr=subprocess.DEVNULL, timeout=120)
-    os.close(slave)
+def read_to_end(master):
+    """What the terminal's side got until it closed (EIO ends a pty), the
+    master then closed."""
     shown = b""
     try:
         while True:
@@ -218,7 +212,19 @@ def on_a_terminal(args, **env_extra):
     except OSError:
         pass
     os.close(master)
-    return shown.decode().replace("\r\n", "\n")
+    return shown
+
+
+def on_a_terminal(args, **env_extra):
+    """What args write on standard output when it is a pseudo-terminal."""
+    master, slave = pty.openpty()
+    env = dict(os.environ, DIALMAP_DATA=DATA, TERM="xterm-256color", LANG="C.UTF-8", **env_extra)
+    if "NO_COLOR" not in env_extra:
+        env.pop("NO_COLOR", None)
+    subprocess.run([DIALMAP] + args, env=env, stdin=subprocess.DEVNULL, stdout=slave,
+                   stderr=subprocess.DEVNULL, timeout=120)
+    os.close(slave)
+    return read_to_end(master).decode().replace("\r\n", "\n")
 
 
 class SummaryColours(unittest.TestCase):
@@ -252,16 +258,7 @@ class Progress(unittest.TestCase):
                 result = subprocess.run([DIALMAP] + args, env=env, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.PIPE, stderr=slave, timeout=120)
                 os.close(slave)
-                shown = b""
-                try:
-                    while True:
-                        chunk = os.read(master, 65536)
-                        if not chunk:
-                            break
-                        shown += chunk
-                except OSError:
-                    pass
-                os.close(master)
+                shown = read_to_end(master)
                 self.assertEqual(result.stdout.count(b"\r\n"), 120001)
                 self.assertNotIn(b"%", result.stdout)
                 if quiet:
