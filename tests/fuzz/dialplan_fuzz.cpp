@@ -230,11 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t prefixLength = static_cast<size_t>(data[1] | (data[2] << 8)) % 5800;
   const size_t cityLength = static_cast<size_t>(data[3] | (data[4] << 8)) % 4200;
   const int area = data[5] % 7;
-  const size_t wanted = static_cast<size_t>(data[6] | (data[7] << 8));
-  const size_t textLength = wanted < size - 8 ? wanted : size - 8;
-  const std::string text(reinterpret_cast<const char*>(data + 8), textLength);
-  const std::string rest(reinterpret_cast<const char*>(data + 8 + textLength),
-                         size - 8 - textLength);
+  const auto [text, rest] = dm::fuzz::SplitAfterHead(data, size);
   const dm::fuzz::DataFiles files =
       dm::fuzz::PlaceDataFiles(data[0], prefixLength, cityLength, rest);
 

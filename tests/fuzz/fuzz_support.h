@@ -202,6 +202,19 @@ inline std::string ExpectedCityField(const std::string& file, int n) {
   return field;
 }
 
+// An input laid out as an 8-byte head whose bytes 6-7 (little-endian) ask
+// for the length of the text after it: that text, cut to what there is, and
+// the bytes after it.
+struct TextAndRest {
+  std::string text, rest;
+};
+inline TextAndRest SplitAfterHead(const uint8_t* data, size_t size) {
+  const size_t wanted = static_cast<size_t>(data[6] | (data[7] << 8));
+  const size_t length = wanted < size - 8 ? wanted : size - 8;
+  return {std::string(reinterpret_cast<const char*>(data + 8), length),
+          std::string(reinterpret_cast<const char*>(data + 8 + length), size - 8 - length)};
+}
+
 // The two data files of a fuzz input, as placed.
 struct DataFiles {
   Kind prefixKind, cityKind;
