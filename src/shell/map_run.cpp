@@ -56,7 +56,7 @@ MapForm ChooseMapForm(bool plainAsked, bool stdoutIsTerminal, const char* noColo
   }
   // The picture is sent in ANSI SGR form, grey and the bright half included:
   // only where the terminal's own description says that is what it takes.
-  return TakesAnsiColourLines(term, STDOUT_FILENO) ? MapForm::kColour : MapForm::kPlain;
+  return TakesAnsiColourLines(term) ? MapForm::kColour : MapForm::kPlain;
 }
 
 std::string MapWord(const std::string& argument) {

@@ -35,9 +35,9 @@ std::string EncodeColourLine(const ColourLine& line) {
   return out;
 }
 
-bool TakesAnsiColourLines(const char* term, int fd) {
+bool TakesAnsiColourLines(const char* term) {
   std::string error;
-  if (!LoadTerminalType(term, fd, error)) return false;
+  if (!LoadTerminalType(term, error)) return false;
   const TerminalFacts facts = FactsOfTerminal(true, 25, 80);
   UnloadTerminalType();
   return facts.ansiSgr && facts.colors >= 16 && facts.bright == TerminalFacts::Bright::kAixterm;

@@ -12,8 +12,8 @@ namespace dm {
 // colours change, and the default colours again before the line ends.
 std::string EncodeColourLine(const ColourLine& line);
 
-// True when the terminal type `term` (looked up in terminfo; output on fd)
+// True when the terminal type `term` (looked up in terminfo)
 // takes ANSI SGR colours, 16 of them, the bright half as 90-97/100-107.
-bool TakesAnsiColourLines(const char* term, int fd);
+bool TakesAnsiColourLines(const char* term);
 
 }  // namespace dm

@@ -30,28 +30,31 @@ std::string WithoutPadding(const char* text) {
 
 bool Flag(const char* name) { return tigetflag(name) > 0; }
 
-// The type and terminal of the loaded description: asked again for the same
-// pair (the console choice, then the console), it is not read a second time.
+constexpr int kNoTerminal = -1;
+
+// The type of the loaded description: asked again for the same type (the
+// console choice, then the console), it is not read a second time.
 std::string gLoadedType;
-int gLoadedFd = -1;
 
 }  // namespace
 
-bool LoadTerminalType(const char* term, int fd, std::string& error) {
+bool LoadTerminalType(const char* term, std::string& error) {
   if (term == nullptr || *term == '\0') {
     error = "TERM is not set, so the terminal type is unknown";
     return false;
   }
-  if (cur_term != nullptr && fd == gLoadedFd && gLoadedType == term) return true;
+  if (cur_term != nullptr && gLoadedType == term) return true;
   UnloadTerminalType();
   int found = 0;  // with a place for the result, setupterm prints nothing
-  if (setupterm(term, fd, &found) != 0 || found != 1) {
+  // No terminal descriptor: only the description is wanted. Given one,
+  // setupterm reads the terminal's modes four times and its size, none of
+  // which is used (the console reads both itself).
+  if (setupterm(term, kNoTerminal, &found) != 0 || found != 1) {
     error = std::string("the terminal type \"") + term +
             "\" is unknown; set TERM to your terminal's type";
     return false;
   }
   gLoadedType = term;
-  gLoadedFd = fd;
   return true;
 }
 
@@ -59,7 +62,6 @@ void UnloadTerminalType() {
   if (cur_term != nullptr) del_curterm(cur_term);
   cur_term = nullptr;
   gLoadedType.clear();
-  gLoadedFd = -1;
 }
 
 std::string Capability(const char* name) {

@@ -10,11 +10,11 @@
 
 namespace dm {
 
-// Loads the description of terminal type `term` (setupterm) for the terminal
-// on fd. False with a one-line reason in `error` when `term` is null, empty
-// or unknown; nothing is written to the terminal either way. The description
-// already loaded for the same type and fd is kept, not read again.
-bool LoadTerminalType(const char* term, int fd, std::string& error);
+// Loads the description of terminal type `term` (setupterm). False with a
+// one-line reason in `error` when `term` is null, empty or unknown; the
+// terminal is neither written nor asked anything either way. The description
+// already loaded for the same type is kept, not read again.
+bool LoadTerminalType(const char* term, std::string& error);
 // Frees the loaded description. Safe to call when none is loaded.
 void UnloadTerminalType();
 

@@ -6,7 +6,6 @@
 #include "terminal/terminal_caps.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -24,7 +23,7 @@ class TerminalCapsTest : public ::testing::Test {
  protected:
   void Load(const char* type) {
     std::string error;
-    ASSERT_TRUE(LoadTerminalType(type, STDOUT_FILENO, error)) << error;
+    ASSERT_TRUE(LoadTerminalType(type, error)) << error;
   }
   void TearDown() override { UnloadTerminalType(); }
 };
