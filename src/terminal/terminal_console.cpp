@@ -13,6 +13,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "terminal/consoles.h"
 #include "terminal/terminal_console_signals.h"
@@ -51,13 +52,16 @@ termios RawModeOf(termios t) {
 
 bool TerminalConsole::Open(const TerminalOptions& options, std::string& error) {
   // The modes of standard input are read first: reading them is the test of
-  // a terminal there too.
-  if (tcgetattr(STDIN_FILENO, &saved_) != 0 || !isatty(STDOUT_FILENO)) {
+  // a terminal there too. Likewise the size of standard output: only a
+  // terminal has one (0 x 0 when it cannot tell).
+  winsize ws{};
+  const bool outputIsTerminal = ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0;
+  if (tcgetattr(STDIN_FILENO, &saved_) != 0 || !outputIsTerminal) {
     error = "standard input and output must be a terminal";
     return false;
   }
   const char* term = std::getenv("TERM");
-  if (!LoadTerminalType(term, STDOUT_FILENO, error)) return false;
+  if (!LoadTerminalType(term, error)) return false;
   if (!CanDrawScreens()) {
     error = std::string("the terminal type \"") + term +
             "\" cannot move the cursor or clear the screen; the menu needs one that can";
@@ -69,10 +73,10 @@ bool TerminalConsole::Open(const TerminalOptions& options, std::string& error) {
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   decoder_ = KeyDecoder(utf8_, mouse_);
   escDelayMs_ = EscDelayFromEnvironment();
-  winsize ws{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+  if (ws.ws_row > 0 && ws.ws_col > 0) {
     termRows_ = ws.ws_row;
     termCols_ = ws.ws_col;
+    sizeJustRead_ = true;
   } else {
     SizeOfTerminalType(termRows_, termCols_);
   }
@@ -100,6 +104,8 @@ void TerminalConsole::SetRows(int rows) {
 }
 
 int TerminalConsole::RowsAvailable() {
+  // The size read a moment ago by Open is the size the first look wants.
+  if (std::exchange(sizeJustRead_, false)) return termCols_ >= kColumns ? termRows_ : 0;
   winsize ws{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0) {
     return ws.ws_col >= kColumns ? ws.ws_row : 0;
@@ -135,6 +141,7 @@ std::vector<TextLine> TerminalConsole::Notice() const {
 
 // Reads the terminal's size; true when it changed.
 bool TerminalConsole::UpdateSize() {
+  if (std::exchange(sizeJustRead_, false)) return false;
   winsize ws{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return false;
   if (ws.ws_row == termRows_ && ws.ws_col == termCols_) return false;
@@ -252,7 +259,7 @@ std::unique_ptr<Console> OpenTerminalConsole(std::string& error, const TerminalO
 
 bool TerminalDrawsScreens() {
   std::string error;
-  if (!LoadTerminalType(std::getenv("TERM"), STDOUT_FILENO, error)) return true;
+  if (!LoadTerminalType(std::getenv("TERM"), error)) return true;
   // Left loaded: the terminal console, opened next, takes it as it is.
   return CanDrawScreens();
 }
