@@ -77,9 +77,16 @@ std::string LookedIn(const std::vector<std::string>& dirs) {
 // opened there by their bare names, per operation. false after the start-up
 // message.
 bool EnterDataDirectory(const dm::Options& options) {
-  const std::vector<std::string> dirs =
-      dm::DataDirectories(options.dataDir, std::getenv, dm::InstalledDataDirectory());
-  const std::optional<std::string> found = dm::FindDataDirectory(dirs);
+  // The directory beside the installed program comes last: where the data
+  // is found before it, the program's own path is not asked for.
+  std::vector<std::string> dirs = dm::DataDirectories(options.dataDir, std::getenv, "");
+  std::optional<std::string> found = dm::FindDataDirectory(dirs);
+  if (!found) {
+    const std::vector<std::string> all =
+        dm::DataDirectories(options.dataDir, std::getenv, dm::InstalledDataDirectory());
+    if (all.size() > dirs.size()) found = dm::FindDataDirectory({all.back()});
+    dirs = all;
+  }
   if (!found) {
     // The message the start-up check gives in the first directory, which
     // lacks dialmap.dat: the city file is looked at first.
@@ -134,7 +141,7 @@ int main(int argc, char** argv) {
         "standard input");
   }
   // Files named on the command line are read from here, not the data directory.
-  dm::KeepStartDirectory();
+  if (stream || options.column) dm::KeepStartDirectory();
   if (!EnterDataDirectory(options)) return ExitCode(ExitStatus::kTrouble);
   // A CSV call log, rated row by row.
   if (options.column) return dm::CallLogRun(dm::CallLogRequestOf(options));
