@@ -105,10 +105,11 @@ void TerminalConsole::SetRows(int rows) {
 
 int TerminalConsole::RowsAvailable() {
   // The size read a moment ago by Open is the size the first look wants.
-  if (std::exchange(sizeJustRead_, false)) return termCols_ >= kColumns ? termRows_ : 0;
-  winsize ws{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0) {
-    return ws.ws_col >= kColumns ? ws.ws_row : 0;
+  if (!std::exchange(sizeJustRead_, false)) {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0) {
+      return ws.ws_col >= kColumns ? ws.ws_row : 0;
+    }
   }
   return termCols_ >= kColumns ? termRows_ : 0;
 }

@@ -49,5 +49,31 @@ TEST(TerminalConsoleDeathTest, AFrameThatCannotBeWrittenEndsTheRunThoughKeysStil
   EXPECT_EXIT(DrawAfterTheDisplayHungUp(), ::testing::ExitedWithCode(2), "");
 }
 
+// Keys from a terminal but the frames into a pipe (or the other way round):
+// the console is refused with its reason, and nothing is written. Exits 0
+// only when both are refused so.
+void OpenWithOneSideAPipe() {
+  setenv("TERM", "xterm-256color", 1);
+  for (const int pipeSide : {STDOUT_FILENO, STDIN_FILENO}) {
+    const int terminalSide = pipeSide == STDOUT_FILENO ? STDIN_FILENO : STDOUT_FILENO;
+    int fds[2];
+    if (PtyOn(terminalSide) < 0 || pipe(fds) != 0) std::_Exit(3);
+    if (dup2(fds[pipeSide == STDOUT_FILENO ? 1 : 0], pipeSide) < 0) std::_Exit(3);
+    std::string error;
+    if (OpenTerminalConsole(error) != nullptr) std::_Exit(4);
+    if (error != "standard input and output must be a terminal") std::_Exit(5);
+    if (pipeSide == STDOUT_FILENO) {
+      char byte;
+      fcntl(fds[0], F_SETFL, O_NONBLOCK);
+      if (read(fds[0], &byte, 1) != -1) std::_Exit(6);
+    }
+  }
+  std::_Exit(0);
+}
+
+TEST(TerminalConsoleDeathTest, AConsoleWithAPipeOnEitherSideIsRefused) {
+  EXPECT_EXIT(OpenWithOneSideAPipe(), ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
 }  // namespace dm

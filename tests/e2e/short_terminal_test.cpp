@@ -287,5 +287,23 @@ TEST(RowsFollowTheTerminal, AListingAtAPageStopGoesOnAtTheNewRows) {
   EXPECT_EQ(data.Read("dialmap.dat"), file);
 }
 
+// A terminal too narrow has no rows to offer, however tall it is: the stored
+// 50 rows are not taken at the start, and widened it shows them.
+TEST(ShortTerminalNotice, ATallButNarrowTerminalOffersNoRowsAtTheStart) {
+  DataDir data;
+  std::string file = data.Read("dialmap.dat");
+  file[kRowByte] = 50;
+  data.Write("dialmap.dat", file);
+  Terminal t(50, 79);
+  std::string error;
+  ASSERT_TRUE(t.Start({}, data.path(), {}, DialmapPath(), &error)) << error;
+  ASSERT_TRUE(t.WaitForText("dialmap needs a terminal of 80 x 25; this one is 79 x 50."))
+      << t.Screen();
+  t.Resize(50, 80);
+  ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t, 50); })) << t.Screen();
+  t.Send("9");
+  EXPECT_EQ(t.WaitExit(), 0);
+}
+
 }  // namespace
 }  // namespace dm::e2e

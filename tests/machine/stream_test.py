@@ -111,6 +111,14 @@ class StreamTest(unittest.TestCase):
             r = run(["--input", "a.txt", "--input", bad, "--format=tsv"], self.dir.name)
             self.assertEqual((r.returncode, r.stdout), (2, b""))
             self.assertTrue(r.stderr.startswith(b"dialmap: " + bad.encode() + b": "), r.stderr)
+        # A name is taken where dialmap was started, not in the data directory
+        # the run enters before it reads.
+        with tempfile.TemporaryDirectory() as elsewhere:
+            with open(os.path.join(elsewhere, "a.txt"), "wb") as f:
+                f.write(b"818-201\n")
+            r = run(["--format=csv", "--data", self.dir.name, "--input", "a.txt"], elsewhere)
+            rows = list(csv.reader(io.StringIO(r.stdout.decode(), newline="")))
+            self.assertEqual(([row[0] for row in rows[1:]], r.returncode), (["818-201"], 0), r.stderr)
 
     def test_a_faulty_line_is_one_error_record_naming_its_line(self):
         with open(self.path("f.txt"), "wb") as f:
