@@ -111,5 +111,34 @@ TEST_F(PageStopFilesTest, AFileTakenDuringTheWaitEndsTheReportWithItsErrorLine) 
   }
 }
 
+// The pages of a plain run: every wait is answered at once, so a report
+// keeps its files through its page stops instead of closing and opening
+// them again for nothing; other instances are kept out as for any one page.
+class AtOnce : public testing::PageRecorder {
+ public:
+  bool AnswersAtOnce() const override { return true; }
+};
+
+TEST_F(PageStopFilesTest, PagesAnsweredAtOnceKeepTheFilesOpenThroughTheStop) {
+  AtOnce atOnce;
+  for (const Report& report : Reports()) {
+    testing::ResetProgram(atOnce);
+    ClearScreen();
+    program().cursorRow = 20;
+    int waits = 0;
+    atOnce.atWait = [&] {
+      waits++;
+      int16_t handle = 0, error = 0;
+      DosOpen(kPrefixFileName, kAccessReadWrite, kShareCompatibility, handle, error);
+      EXPECT_NE(error, 0) << report.query << ": the prefix file was let go at a page stop";
+      if (error == 0) DosClose(handle);
+    };
+    report.run();
+    EXPECT_GE(waits, 1) << report.query;
+    EXPECT_TRUE(Shows(report.lastLine)) << report.query << " did not run to its end";
+    testing::ExpectDataFilesClosed();
+  }
+}
+
 }  // namespace
 }  // namespace dm

@@ -25,10 +25,10 @@ void ScrollKeepingCursor(int lines, int n) {
 }
 
 // The prompt on the last row in the normal attribute, then one key. What a
-// report holds is let go for the wait.
+// report holds is let go for the wait, where the wait is someone's.
 void PromptAndWait() {
   PutText(kPressAnyKey, settings().screenLines, kPromptCol, NormalAttr());
-  PageStopListener* listener = program().pageStopListener;
+  PageStopListener* listener = console().AnswersAtOnce() ? nullptr : program().pageStopListener;
   if (listener != nullptr) listener->BeforePageStop();
   program().promptShown = true;
   WaitForKey();

@@ -35,6 +35,7 @@ class PageConsole : public Console {
   // wait is answered with Enter.
   std::string PollKey() override;
   void WaitForInput() override {}
+  bool AnswersAtOnce() const override { return true; }
   void Shutdown() override {}
 
  protected:
