@@ -18,7 +18,7 @@ long CellNumber(int row, int col) {
 }
 
 // Writes the text from cell `first`, each byte with attr; a space is skipped when `over`.
-void Store(const std::string& text, long first, int attr, bool over) {
+void Store(std::string_view text, long first, int attr, bool over) {
   auto& cells = program().video.cells;
   const auto a = static_cast<uint8_t>(attr);
   // Only the part of the text that lands in video memory: from cell 0 at
@@ -43,11 +43,11 @@ int16_t NormalAttr() { return MakeAttr(settings().foregroundColor, settings().ba
 
 int16_t HighlightAttr() { return MakeAttr(settings().highlightColor, settings().backgroundColor); }
 
-void PutText(const std::string& text, int row, int col, int attr) {
+void PutText(std::string_view text, int row, int col, int attr) {
   Store(text, CellNumber(row, col), attr, false);
 }
 
-void PutTextOver(const std::string& text, int row, int col, int attr) {
+void PutTextOver(std::string_view text, int row, int col, int attr) {
   Store(text, CellNumber(row, col), attr, true);
 }
 

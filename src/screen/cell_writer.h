@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace dm {
 
@@ -17,9 +18,9 @@ int16_t HighlightAttr();
 
 // Writes each byte of text into consecutive cells from (row, col) with attr,
 // running on into the next row past column 80.
-void PutText(const std::string& text, int row, int col, int attr);
+void PutText(std::string_view text, int row, int col, int attr);
 // As PutText, but a space in text leaves its cell as it was.
-void PutTextOver(const std::string& text, int row, int col, int attr);
+void PutTextOver(std::string_view text, int row, int col, int attr);
 // Scrolls the window up by lines (0 or >= height blanks it), filling with the
 // attribute of cell (top, left); the console cursor is left at (top, left).
 void ScrollUp(int top, int left, int bottom, int right, int lines);

@@ -38,7 +38,7 @@ void PromptAndWait() {
 
 }  // namespace
 
-void FlowPrint(const std::string& text, int fg, int bg, int mode) {
+void FlowPrint(std::string_view text, int fg, int bg, int mode) {
   Program& p = program();
   const int lines = std::clamp<int>(settings().screenLines, 1, kMaxRows);
   // A flow cursor left off the screen (e.g. by a change of rows) starts on its edge.

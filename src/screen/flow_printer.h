@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace dm {
 
@@ -17,7 +18,7 @@ inline constexpr int kFlowColumnStop = 3;  // on to column 27 or 55, else the ne
 // Writes text at the flow cursor, then moves it as `mode` says. See the page
 // stop rule at row screenLines - 1. Nothing is written below the last row: a text that
 // would end there scrolls the screen up first.
-void FlowPrint(const std::string& text, int fg, int bg, int mode);
+void FlowPrint(std::string_view text, int fg, int bg, int mode);
 // Shows the prompt on the last row and waits for one key. Nothing else changes.
 void PressAnyKey();
 
