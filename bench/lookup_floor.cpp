@@ -3,7 +3,10 @@
 // each, one pread of each, two closes), and nothing else; one write of the
 // output at the end. Plain C in all but the file name, so that nothing of a
 // runtime stands between the loop and the kernel. Run in the data directory:
-//   lookup_floor COUNT
+//   lookup_floor COUNT [BYTES WRITES]
+// With BYTES and WRITES it also writes BYTES bytes on standard output in
+// WRITES writes spread evenly over the numbers, as a plain run writes its
+// pages: the floor of every call the run makes, its output's too.
 // dialmap_measure times it beside `dialmap NUMBER...` over the same count.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 static int OpenLocked(const char* name) {
   int fd = open(name, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -31,6 +35,11 @@ static int OpenLocked(const char* name) {
 
 int main(int argc, char** argv) {
   const long count = argc > 1 ? std::atol(argv[1]) : 10000;
+  const long bytes = argc > 3 ? std::atol(argv[2]) : 0;
+  const long writes = argc > 3 ? std::atol(argv[3]) : 0;
+  static char page[1 << 16];
+  std::memset(page, 'x', sizeof page);
+  long written = 0, pages = 0;
   char city[16];
   unsigned char number;
   long sum = 0;
@@ -44,6 +53,14 @@ int main(int argc, char** argv) {
     sum += number + city[0];
     close(cities);
     close(prefixes);
+    // The pages due after this number, each its share of the bytes.
+    while (writes > 0 && pages < writes && (pages + 1) * count <= (i + 1) * writes) {
+      pages++;
+      long size = bytes * pages / writes - written;
+      if (size > static_cast<long>(sizeof page)) size = sizeof page;
+      if (write(STDOUT_FILENO, page, static_cast<size_t>(size)) != size) return 2;
+      written += size;
+    }
   }
   char line[64];
   const int n = std::snprintf(line, sizeof line, "%ld\n", sum);

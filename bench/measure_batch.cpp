@@ -149,20 +149,29 @@ void MeasureFloor(const Options& options) {
   // the ratio of the medians, with the spread of the pairs' own ratios.
   // The CPU time of each (user and system) beside the wall time: on a busy
   // machine it is the steadier of the two.
-  std::vector<double> tFloor, tDialmap, ratios, cpuFloor, cpuDialmap;
-  RunTimed(options.dialmap, numbers, data.path());  // warm the caches
+  std::vector<double> tFloor, tDialmap, ratios, cpuFloor, cpuDialmap, tWrites, writeRatios;
+  // The run's output, for the floor that writes it too: as many bytes, in as
+  // many writes (the pages and the end).
+  const Run warm = RunTimed(options.dialmap, numbers, data.path());  // warms the caches as well
+  const int writes = TracedCounts(options.dialmap, numbers, data.path(), false)["write"];
+  const std::vector<std::string> withWrites = {
+      std::to_string(kCount), std::to_string(warm.outBytes), std::to_string(writes)};
   for (int i = 0; i < reps; i++) {
     const Run f = RunTimed(DIALMAP_LOOKUP_FLOOR, {std::to_string(kCount)}, data.path());
     const Run d = RunTimed(options.dialmap, numbers, data.path());
+    const Run w = RunTimed(DIALMAP_LOOKUP_FLOOR, withWrites, data.path());
     tFloor.push_back(f.seconds);
     tDialmap.push_back(d.seconds);
+    tWrites.push_back(w.seconds);
     ratios.push_back(d.seconds / f.seconds);
+    writeRatios.push_back(d.seconds / w.seconds);
     cpuFloor.push_back(f.cpuSeconds);
     cpuDialmap.push_back(d.cpuSeconds);
   }
-  const double f = Median(tFloor), d = Median(tDialmap);
+  const double f = Median(tFloor), d = Median(tDialmap), w = Median(tWrites);
   const double cf = Median(cpuFloor), cd = Median(cpuDialmap);
   std::sort(ratios.begin(), ratios.end());
+  std::sort(writeRatios.begin(), writeRatios.end());
   Emit({"lookup: 10,000 numbers beside their system-call floor (median of " + std::to_string(reps) +
             " pairs)",
         Fixed(d / kCount * 1e6, 2) + " us vs " + Fixed(f / kCount * 1e6, 2) +
@@ -172,6 +181,12 @@ void MeasureFloor(const Options& options) {
   Emit({"lookup: the same in CPU time (user + system)",
         Fixed(cd / kCount * 1e6, 2) + " us vs " + Fixed(cf / kCount * 1e6, 2) +
             " us per number = " + Fixed(cd / cf, 2) + "x",
+        "-", "-"});
+  Emit({"lookup: the same beside the floor that also writes the output (" +
+            std::to_string(warm.outBytes) + " bytes in " + std::to_string(writes) + " writes)",
+        Fixed(d / kCount * 1e6, 2) + " us vs " + Fixed(w / kCount * 1e6, 2) +
+            " us per number = " + Fixed(d / w, 2) + "x (pairs " + Fixed(writeRatios.front(), 2) +
+            "-" + Fixed(writeRatios.back(), 2) + "x)",
         "-", "-"});
 }
 
