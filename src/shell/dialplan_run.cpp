@@ -129,7 +129,7 @@ struct PlanWords {
 };
 
 std::string Header(DialPlanFormat format, const std::string& commandTail, const PlanData& data,
-                   const std::vector<ClassPlan>& plan) {
+                   const std::vector<ClassPlan>& plan, bool noHeader) {
   const char* names[] = {"list", "regex", "asterisk"};
   const std::string mark = format == DialPlanFormat::kAsterisk ? "; " : "# ";
   std::string words = commandTail.find_first_not_of(' ') == std::string::npos
@@ -147,13 +147,17 @@ std::string Header(DialPlanFormat format, const std::string& commandTail, const 
               " matches none\n";
     }
   }
-  if (format == DialPlanFormat::kList) text += mark + "class\tarea_code\tprefix_from\tprefix_to\n";
+  // The list's column names are its header line; the comments about the
+  // data above them stay either way.
+  if (format == DialPlanFormat::kList && !noHeader) {
+    text += mark + "class\tarea_code\tprefix_from\tprefix_to\n";
+  }
   return text;
 }
 
 }  // namespace
 
-int RunDialPlan(DialPlanFormat format, const std::string& commandTail, int fd) {
+int RunDialPlan(DialPlanFormat format, const std::string& commandTail, int fd, bool noHeader) {
   if (!DataFilesPassStartUpCheck()) return ExitCode(ExitStatus::kTrouble);
   std::string failure;
   PlanData data;
@@ -194,7 +198,7 @@ int RunDialPlan(DialPlanFormat format, const std::string& commandTail, int fd) {
 
   const std::vector<ClassPlan> plan = MakeDialPlan(classes);
   const std::string text =
-      Header(format, commandTail, data, plan) + DialPlanBody(format, plan, homeArea);
+      Header(format, commandTail, data, plan, noHeader) + DialPlanBody(format, plan, homeArea);
   if (WriteFully(fd, text) == WriteOutcome::kFailed) return ExitCode(ExitStatus::kTrouble);
   return ExitCode(status);
 }

@@ -15,8 +15,10 @@ namespace dm {
 // the plan comes from one state of the data; each word's prefixes classed as
 // the listings class them; the header and the plan written to fd. A word
 // that is no area code or known city, or that holds no assigned prefix, is
-// told on standard error. Returns the exit status: 0 every word found, 1
-// some word not, 2 a data file that cannot be read or output that failed.
-int RunDialPlan(DialPlanFormat format, const std::string& commandTail, int fd);
+// told on standard error. With `noHeader` the list leaves out its line of
+// column names. Returns the exit status: 0 every word found, 1 some word
+// not, 2 a data file that cannot be read or output that failed.
+int RunDialPlan(DialPlanFormat format, const std::string& commandTail, int fd,
+                bool noHeader = false);
 
 }  // namespace dm

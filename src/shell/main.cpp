@@ -148,7 +148,8 @@ int main(int argc, char** argv) {
   if (stream) return dm::StreamRun(options);
 
   const std::string tail = dm::CommandTail(options.queries);
-  if (options.dialPlan) return dm::RunDialPlan(*options.dialPlan, tail, STDOUT_FILENO);
+  if (options.dialPlan)
+    return dm::RunDialPlan(*options.dialPlan, tail, STDOUT_FILENO, options.noHeader);
   if (machine) return dm::MachineRun(options, tail);
   dm::Program& p = dm::program();
   dm::Settings& s = p.settings;

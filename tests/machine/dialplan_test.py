@@ -289,6 +289,14 @@ class SampleTest(unittest.TestCase, DialPlanChecks):
                                      time.gmtime(os.stat(path).st_mtime))
                 self.assertIn("%s %s: %s, modified %s" % (mark, name, path, when), header, fmt)
 
+    def test_no_header_leaves_out_the_lists_column_names_only(self):
+        for fmt in ("list", "regex", "asterisk"):
+            out = run(["--dialplan", fmt, "818"], SAMPLE).stdout.decode().splitlines(True)
+            bare = run(["--dialplan", fmt, "--no-header", "818"], SAMPLE).stdout.decode()
+            names = "# class\tarea_code\tprefix_from\tprefix_to\n"
+            self.assertEqual(names in out, fmt == "list", fmt)
+            self.assertEqual(bare, "".join(line for line in out if line != names), fmt)
+
     def test_words_choose_the_prefixes(self):
         # An area code gives its own prefixes, a city its own, together the union.
         burbank = tsv_classes(SAMPLE, ["BURBANK"])
