@@ -5,11 +5,6 @@
 
 namespace dm {
 
-DataState& dataState() {
-  static DataState instance;
-  return instance;
-}
-
 void ResetDataState() {
   for (const OpenFile& f : dataState().openFiles) {
     if (f.fd >= 0) close(f.fd);

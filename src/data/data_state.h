@@ -34,7 +34,10 @@ struct DataState {
 };
 
 // The one instance.
-DataState& dataState();
+inline DataState& dataState() {
+  static DataState instance;
+  return instance;
+}
 // Closes every handle still open and puts the data state back as at start.
 void ResetDataState();
 

@@ -35,10 +35,6 @@ void Store(std::string_view text, long first, int attr, bool over) {
 
 }  // namespace
 
-int16_t MakeAttr(int fg, int bg) {
-  return static_cast<int16_t>(((fg & 16) * 8) | ((bg & 15) * 16) | (fg & 15));
-}
-
 int16_t NormalAttr() { return MakeAttr(settings().foregroundColor, settings().backgroundColor); }
 
 int16_t HighlightAttr() { return MakeAttr(settings().highlightColor, settings().backgroundColor); }

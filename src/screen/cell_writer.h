@@ -10,7 +10,9 @@
 namespace dm {
 
 // ((fg AND 16) * 8) OR ((bg AND 15) * 16) OR (fg AND 15).
-int16_t MakeAttr(int fg, int bg);
+inline int16_t MakeAttr(int fg, int bg) {
+  return static_cast<int16_t>(((fg & 16) * 8) | ((bg & 15) * 16) | (fg & 15));
+}
 // MakeAttr(foregroundColor, backgroundColor) of the current settings.
 int16_t NormalAttr();
 // MakeAttr(highlightColor, backgroundColor) of the current settings.

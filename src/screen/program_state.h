@@ -50,8 +50,12 @@ struct Program {
 };
 
 // The one instance. Tests reset it, and the data layer's state with it, through
-// testing::ResetProgram, which also sets their console.
-Program& program();
+// testing::ResetProgram, which also sets their console. Inline: every cell
+// write and cursor move asks for it.
+inline Program& program() {
+  static Program instance;
+  return instance;
+}
 
 // Shorthands for the state every screen reads.
 inline Settings& settings() { return program().settings; }
