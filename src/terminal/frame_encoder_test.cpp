@@ -255,6 +255,11 @@ TEST(FrameEncoderTest, BottomRightCellNeverScrolls) {
   f.wrapPending = false;
   FrameEncoder old = Primed(f, Filled(kGreyOnBlue));
   EXPECT_EQ(old.Frame(v, 25, 0, 0, false), "");
+  // Without automatic margins nothing wraps: the cell is written.
+  f.autoMargins = false;
+  FrameEncoder noWrap = Primed(f, Filled(kGreyOnBlue));
+  EXPECT_EQ(noWrap.Frame(v, 25, 0, 0, false), "\x1b[25;80H#");
+  f.autoMargins = true;
   // A taller terminal has no such cell in our rows.
   f.termRows = 30;
   FrameEncoder tall = Primed(f, Filled(kGreyOnBlue));
@@ -325,6 +330,135 @@ TEST(FrameEncoderTest, TextFrameLeavesTheBottomRightCellOfATinyTerminalThatWraps
     EXPECT_EQ(e.TextFrame({{c.row, 0, c.text}}),
               "\x1b[?25l\x1b[m\x1b[H\x1b[2J" + (c.row == 0 ? "" : Cup(c.row, 0)) + c.sent);
   }
+}
+
+TEST(FrameEncoderTest, AGlyphTheTerminalShowsWideOrNotAtAllGoesAsAscii) {
+  TerminalFacts f = Xterm();
+  f.narrow = [](char32_t cp) { return cp != U'\u25B2'; };  // the triangle is wide here
+  VideoMemory v = Filled(kGreyOnBlue);
+  FrameEncoder e = Primed(f, v);
+  v.at(1, 1) = MakeCell(0x1E, kGreyOnBlue);  // the triangle
+  v.at(1, 2) = MakeCell(0xC4, kGreyOnBlue);  // a horizontal line, one column
+  EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "\x1b[1;1H^\xe2\x94\x80");
+}
+
+TEST(FrameEncoderTest, LineDrawingCharactersAreTheOnesTheTerminalNamesInAcsc) {
+  // Pairs of a line-drawing character and the terminal's own: here the
+  // horizontal and vertical lines swap, so a pair read from its middle goes wrong.
+  TerminalFacts f = Xterm();
+  f.utf8 = false;
+  f.acsc = "qxxq";
+  VideoMemory v = Filled(kGreyOnBlue);
+  FrameEncoder e = Primed(f, v);
+  v.at(1, 1) = MakeCell(0xC4, kGreyOnBlue);  // horizontal line
+  v.at(1, 2) = MakeCell(0xB3, kGreyOnBlue);  // vertical line
+  EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "\x1b[1;1H\x1b(0xq");
+}
+
+TEST(FrameEncoderTest, APenChangeSendsOnlyWhatDiffers) {
+  TerminalFacts eight = Xterm();
+  eight.colors = 8;
+  eight.bright = TerminalFacts::Bright::kNone;
+  TerminalFacts mono = Xterm();
+  mono.colors = 0;
+  TerminalFacts ownColours = Xterm();
+  ownColours.ansiSgr = false;
+  ownColours.setFg = [](int n) { return "<F" + std::to_string(n) + ">"; };
+  ownColours.setBg = [](int n) { return "<B" + std::to_string(n) + ">"; };
+  const struct {
+    const char* what;
+    TerminalFacts facts;
+    uint8_t first, second;  // the attributes of two cells side by side
+    char secondGlyph;
+    std::string sent;  // what the second cell costs
+  } cases[] = {
+      // Bright yellow on blue, then on red: bold stays on.
+      {"bold kept", eight, 0x1E, 0x4E, 'b', "\x1b[41mb"},
+      // A blank (brown on red) keeps the bold and the yellow it finds.
+      {"bold kept by a blank", eight, 0x1E, 0x46, ' ', "\x1b[41m "},
+      // Blue on grey (reversed), then dark grey on grey (reversed and bold).
+      {"reverse kept", mono, 0x71, 0x78, 'b', "\x1b[1mb"},
+      {"reverse kept, own strings", MonochromeOwnStrings(), 0x71, 0x78, 'b', "<B>b"},
+      // White on grey (bold), then dark grey on grey (bold and reversed).
+      {"bold kept, own strings", MonochromeOwnStrings(), 0x7F, 0x78, 'b', "<R>b"},
+      // Light red on blue, then on red: only the background.
+      {"foreground kept, own strings", ownColours, 0x1C, 0x4C, 'b', "<B1>b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    VideoMemory v = Filled(0x07);
+    FrameEncoder e = Primed(c.facts, v);
+    v.at(1, 1) = MakeCell('a', c.first);
+    e.Frame(v, 25, 0, 0, false);
+    v.at(1, 2) = MakeCell(static_cast<uint8_t>(c.secondGlyph), c.second);
+    EXPECT_EQ(e.Frame(v, 25, 0, 0, false), c.sent);
+  }
+}
+
+TEST(FrameEncoderTest, AfterAResetOfItsOwnTheLineDrawingSetIsChosenAgain) {
+  // sgr0 may leave the line-drawing set as well: it is not taken to be still on.
+  TerminalFacts f = MonochromeOwnStrings();
+  f.utf8 = false;
+  f.smacs = "<A>";
+  f.rmacs = "<a>";
+  VideoMemory v = Filled(0x07);
+  FrameEncoder e = Primed(f, v);
+  v.at(1, 1) = MakeCell(0xC4, 0x0F);  // bold
+  EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "\x1b[1;1H<B><A>q");
+  v.at(1, 2) = MakeCell(0xC4, 0x07);  // bold goes off by a reset
+  EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "<0><A>q");
+}
+
+TEST(FrameEncoderTest, OneCellBlankedInARunOfBlanksIsSentAloneNotErased) {
+  VideoMemory v = Filled(kGreyOnBlue);
+  for (int col = 1; col <= 80; col++) v.at(5, col) = MakeCell(' ', 0x40);
+  v.at(5, 40) = MakeCell('x', 0x47);
+  FrameEncoder e = Primed(Xterm(), v);
+  v.at(5, 40) = MakeCell(' ', 0x40);  // the rest of the row shows already
+  EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "\x1b[5;40H\x1b[41m ");
+}
+
+TEST(FrameEncoderTest, NoEraseReachesTheMarginsOfAWiderTerminal) {
+  // el and ed would paint the columns right of ours in the pen's background.
+  TerminalFacts wide = Xterm();
+  wide.termCols = 100;
+  FrameEncoder e = Primed(wide, Filled(kGreyOnBlue));
+  VideoMemory v = Filled(kGreyOnBlue);
+  for (int col = 11; col <= 80; col++) v.at(2, col) = MakeCell(' ', 0x40);
+  EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "\x1b[2;11H\x1b[41m\x1b[70X");
+  for (auto& cell : v.cells) cell = MakeCell(' ', 0x20);
+  const std::string frame = e.Frame(v, 25, 0, 0, false);
+  EXPECT_EQ(frame.find("\x1b[J"), std::string::npos);
+  EXPECT_EQ(frame.find("\x1b[K"), std::string::npos);
+}
+
+TEST(FrameEncoderTest, TheCursorStaysWithinTheFramesRowsAndTheTerminals) {
+  const struct {
+    int termRows, rows, cursorRow;
+    std::string sent;
+  } cases[] = {
+      {25, 25, 4, "\x1b[5;1H"},
+      {25, 10, 20, "\x1b[10;1H"},  // below the frame's rows: its last row
+      {20, 25, 24, "\x1b[20;1H"},  // below a shorter terminal: its last row
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sent);
+    TerminalFacts f = Xterm();
+    f.termRows = c.termRows;
+    VideoMemory v = Filled(kGreyOnBlue);
+    FrameEncoder e = Primed(f, v);
+    EXPECT_EQ(e.Frame(v, c.rows, c.cursorRow, 0, true), c.sent + "\x1b[?25h");
+  }
+}
+
+TEST(FrameEncoderTest, TextFrameIsInTheTerminalsOwnCharactersAndWithinItsRows) {
+  TerminalFacts f = Xterm();
+  f.utf8 = false;
+  VideoMemory v = Filled(kGreyOnBlue);
+  v.at(25, 80) = MakeCell(0xC4, kGreyOnBlue);  // the last cell sent is a line
+  FrameEncoder e = Primed(f, v);
+  EXPECT_EQ(e.TextFrame({{0, 0, "too small"}, {25, 0, "below"}}),
+            "\x1b[m\x1b[H\x1b[2J\x1b(Btoo small");
 }
 
 }  // namespace
