@@ -102,8 +102,10 @@ TEST_F(SampleData, EveryRatedCityIsThereInItsAreaCodeWithPrefixes) {
 }
 
 TEST_F(SampleData, ShowsBlankRecordsAndUnassignedPrefixesEverywhere) {
-  // 818-555 is the demonstration number: BURBANK, a local call.
-  EXPECT_EQ(CityName(ReadCityField(cityHandle_, City(1, 555), CitySeek::kByPosition)), "BURBANK");
+  // 818-555 is the demonstration number: ARCADIA, a toll call; 555 is
+  // assigned in no other area code.
+  EXPECT_EQ(CityName(ReadCityField(cityHandle_, City(1, 555), CitySeek::kByPosition)), "ARCADIA");
+  for (int area = 2; area <= 7; area++) EXPECT_EQ(City(area, 555), 0) << area;
   int blank = 0;
   for (int n = 1; n <= kMaxCities; n++) {
     blank += CityName(ReadCityField(cityHandle_, n, CitySeek::kByRecord)).empty();

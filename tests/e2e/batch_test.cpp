@@ -41,7 +41,7 @@ TEST(BatchTest, AGoodAndARejectedWordAreAnsweredInTheirOrder) {
   EXPECT_EQ(t.CellAt(3, 1).fg, 14);
   EXPECT_EQ(t.CellAt(3, 19).fg, 7);
   EXPECT_EQ(Trimmed(t.Row(4)), "");
-  EXPECT_EQ(t.Row(5).rfind("The prefix 555 is assigned to BURBANK in the 818 area code", 0), 0u)
+  EXPECT_EQ(t.Row(5).rfind("The prefix 555 is assigned to ARCADIA in the 818 area code", 0), 0u)
       << t.Screen();
   EXPECT_EQ(t.CellAt(5, 12).fg, 14);  // the prefix, highlighted
   EXPECT_EQ(Trimmed(t.Row(6)), "");
@@ -73,9 +73,9 @@ TEST(BatchTest, AnAreaCodeListingGoesOnOnAClearedScreenAfterAKey) {
 TEST(BatchTest, ACityListingShowsItsTitleAndItsPrefixesTwentyToARow) {
   DataDir data;
   Terminal t;
-  StartIn(t, data, {"burbank"});
-  EXPECT_EQ(Trimmed(t.Row(3)), "BURBANK (818 area code) (LOCAL)");
-  EXPECT_EQ(Trimmed(t.Row(4)), std::string(31, '-'));
+  StartIn(t, data, {"van_nuys"});  // 66 prefixes: more than a row
+  EXPECT_EQ(Trimmed(t.Row(3)), "VAN NUYS (818 area code) (LOCAL)");
+  EXPECT_EQ(Trimmed(t.Row(4)), std::string(32, '-'));
   EXPECT_EQ(t.CellAt(3, 1).fg, 14);
   EXPECT_EQ(t.CellAt(4, 1).fg, 14);
   const std::string prefixes = t.Row(5);

@@ -135,7 +135,7 @@ TEST_F(HardeningInputTest, CommandLineOfHundredThousandWordsIsAnsweredToTheEnd) 
     errors++;
   }
   EXPECT_EQ(errors, 99999u);
-  EXPECT_NE(out.find("The number 555-1234 is assigned to BURBANK in the 818 area code (LOCAL)\n",
+  EXPECT_NE(out.find("The number 555-1234 is assigned to ARCADIA in the 818 area code (TOLL)\n",
                      out.size() - 200),
             std::string::npos);
 }

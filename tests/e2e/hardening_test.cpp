@@ -37,14 +37,18 @@ TEST_F(HardeningTest, PrefixFileOfAnyLengthIsReadAndNeverResized) {
     file.resize(length, '\x02');
     data_.Write("dialmap.dat", file);
     const RunResult r = RunPlain({"818-555", "310-999", "602"}, data_.path());
-    EXPECT_EQ(r.status, 1) << r.err;  // 310-999 is not assigned in the sample
+    // Prefix 555 of 818 is byte 355 and prefix 999 of 310, the sample's
+    // COMPTON, byte 5599: each present from that length on.
+    EXPECT_EQ(r.status, length >= 5599 ? 0 : 1) << r.err;
     EXPECT_EQ(r.err, "");
-    // Prefix 555 of 818 is byte 355: present from that length on.
-    EXPECT_NE(r.out.find(length >= 355 ? "The prefix 555 is assigned to BURBANK"
+    EXPECT_NE(r.out.find(length >= 355 ? "The prefix 555 is assigned to ARCADIA"
                                        : "The prefix 555 is NOT ASSIGNED"),
               std::string::npos)
         << r.out.substr(0, 400);
-    EXPECT_NE(r.out.find("The prefix 999 is "), std::string::npos);
+    EXPECT_NE(r.out.find(length >= 5599 ? "The prefix 999 is assigned to COMPTON"
+                                        : "The prefix 999 is NOT ASSIGNED"),
+              std::string::npos)
+        << r.out.substr(0, 400);
     EXPECT_NE(r.out.find(" 999 - "), std::string::npos);  // the listing ran to its end
     EXPECT_EQ(Prefix(), file);
   }
@@ -52,19 +56,24 @@ TEST_F(HardeningTest, PrefixFileOfAnyLengthIsReadAndNeverResized) {
 
 TEST_F(HardeningTest, CityFileOfAnyLengthIsReadAndNeverResized) {
   const std::string sample = Cities();
-  for (size_t length :
-       {size_t{0}, size_t{7}, size_t{16}, size_t{17}, size_t{3183}, size_t{3185}, size_t{6000}}) {
+  for (size_t length : {size_t{0}, size_t{7}, size_t{10}, size_t{16}, size_t{17}, size_t{3183},
+                        size_t{3185}, size_t{6000}}) {
     SCOPED_TRACE(length);
     std::string file = sample.substr(0, std::min(length, sample.size()));
     file.resize(length, 'Q');
     data_.Write("dmcity.dat", file);
-    const RunResult r = RunPlain({"818-555", "BURBANK", "818"}, data_.path());
-    EXPECT_EQ(r.status, length >= 7 ? 0 : 1) << r.err;  // BURBANK is record 1
-    if (length >= 7) {
-      EXPECT_NE(r.out.find("BURBANK (818 area code) (LOCAL)"), std::string::npos) << r.out;
+    // SUN VALLEY is record 1 and has 818-310; 7 bytes leave "SUN VAL" of it.
+    const RunResult r = RunPlain({"818-310", "SUN_VALLEY", "818"}, data_.path());
+    EXPECT_EQ(r.status, length >= 10 ? 0 : 1) << r.err;
+    if (length >= 10) {
+      EXPECT_NE(r.out.find("SUN VALLEY (818 area code) (LOCAL)"), std::string::npos) << r.out;
     } else {
-      EXPECT_NE(r.out.find("BURBANK - ERROR: City not supported by DIALMAP"), std::string::npos);
+      EXPECT_NE(r.out.find("SUN VALLEY - ERROR: City not supported by DIALMAP"), std::string::npos);
     }
+    EXPECT_NE(r.out.find(length >= 7 ? "The prefix 310 is assigned to SUN VAL"
+                                     : "The prefix 310 is NOT ASSIGNED"),
+              std::string::npos)
+        << r.out.substr(0, 400);
     EXPECT_NE(r.out.find(" 999 - "), std::string::npos);
     EXPECT_EQ(Cities(), file);
   }
@@ -78,7 +87,7 @@ TEST_F(HardeningTest, SettingsBytesOutOfRangeStillGiveAWorkingProgram) {
 
   const RunResult r = RunPlain({"818-555"}, data_.path());
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("assigned to BURBANK"), std::string::npos);
+  EXPECT_NE(r.out.find("assigned to ARCADIA"), std::string::npos);
 
   Terminal t;
   StartMenu(t);
@@ -134,7 +143,8 @@ TEST_F(HardeningTest, CityNumbersAbove199ReadAsNotAssigned) {
 }
 
 TEST_F(HardeningTest, ControlBytesInACityNameAreShownAsGlyphsNeverSent) {
-  // Escape sequences, bell, backspace, line ends, NUL and DEL in record 1.
+  // Escape sequences, bell, backspace, line ends, NUL and DEL in record 1,
+  // the city of 818-310.
   const std::string name(
       "\x1b[2J\x07\x08\r\n\x00\x7f\x01\x1b"
       "cAB",
@@ -143,7 +153,7 @@ TEST_F(HardeningTest, ControlBytesInACityNameAreShownAsGlyphsNeverSent) {
   cities.replace(0, 16, name);
   data_.Write("dmcity.dat", cities);
 
-  const RunResult r = RunPlain({"818-555"}, data_.path());
+  const RunResult r = RunPlain({"818-310"}, data_.path());
   EXPECT_EQ(r.status, 0);
   for (char c : r.out) {
     const auto b = static_cast<unsigned char>(c);
@@ -152,7 +162,7 @@ TEST_F(HardeningTest, ControlBytesInACityNameAreShownAsGlyphsNeverSent) {
   EXPECT_NE(r.out.find("\xe2\x86\x90[2J"), std::string::npos) << r.out;  // ESC as its arrow
 
   Terminal t;
-  Start(t, {"818-555"}, kPrompt);
+  Start(t, {"818-310"}, kPrompt);
   EXPECT_EQ(t.Row(1).substr(0, 12), "DIALMAP v3.1");  // no escape reached the terminal
   const std::string row = t.Row(3);
   const std::string shown(
@@ -235,11 +245,11 @@ TEST_F(HardeningTest, UnreadableOrReadOnlyFilesAreToldNotIgnored) {
 TEST_F(HardeningTest, DataFilesRemovedWhileRunningAreReportedAndNotRecreated) {
   Terminal t;
   StartMenu(t);
-  SearchNumber(t, "818-555", "assigned to BURBANK");
+  SearchNumber(t, "818-555", "assigned to ARCADIA");
   fs::remove(fs::path(data_.path()) / "dialmap.dat");
   SearchNumber(t, "818-555", "Can't read DIALMAP.DAT (file not found)");
   t.Send("6");  // the city file is still there
-  ASSERT_TRUE(t.WaitForText("BURBANK")) << t.Screen();
+  ASSERT_TRUE(t.WaitForText("SUN VALLEY")) << t.Screen();
   fs::remove(fs::path(data_.path()) / "dmcity.dat");
   for (int i = 0; i < 5 && !MenuShown(t); i++) {
     ASSERT_TRUE(t.WaitForText(kPrompt));
@@ -260,10 +270,13 @@ TEST_F(HardeningTest, DataFilesRemovedWhileRunningAreReportedAndNotRecreated) {
   EXPECT_FALSE(fs::exists(fs::path(data_.path()) / "dmcity.dat"));
 }
 
-// The entry of prefix p in a plain listing of an area code: its 16 characters.
+// The entry of prefix p in a plain listing of an area code: its 16
+// characters, or fewer where the entry ends its line.
 std::string ListedEntry(const std::string& listing, int p) {
   const size_t at = listing.find(" " + std::to_string(p) + " - ");
-  return at == std::string::npos ? "" : listing.substr(at + 7, 16);
+  if (at == std::string::npos) return "";
+  const std::string entry = listing.substr(at + 7, 16);
+  return entry.substr(0, entry.find('\n'));
 }
 
 // One instance edits prefixes and colours in a terminal while another lists
@@ -306,7 +319,7 @@ TEST_F(HardeningTest, AListingPausedAtAPageStopHoldsNoDataFile) {
   editor.Send("\r");
   ASSERT_TRUE(editor.WaitFor([&] { return MenuShown(editor) || editor.Contains("Can't save"); }));
   EXPECT_FALSE(editor.Contains("Can't save")) << editor.Screen();
-  const bool wasBurbank = before[354] == 1;  // 818-555
+  const bool wasFirst = before[354] == 1;  // 818-555 held city 1, SUN VALLEY
   editor.Send("7");
   ASSERT_TRUE(editor.WaitForText("Enter area code: "));
   editor.Send("818\r");
@@ -316,7 +329,7 @@ TEST_F(HardeningTest, AListingPausedAtAPageStopHoldsNoDataFile) {
     return editor.Contains("Change to [CR skips]: ") || editor.Contains("ERROR");
   })) << editor.Screen();
   ASSERT_FALSE(editor.Contains("ERROR")) << editor.Screen();
-  editor.Send(wasBurbank ? "GLENDALE\r" : "BURBANK\r");
+  editor.Send(wasFirst ? "TARZANA\r" : "SUN VALLEY\r");
   ASSERT_TRUE(editor.WaitFor([&] {
     return editor.Contains("now assigned to") || editor.Contains("ERROR");
   })) << editor.Screen();
@@ -327,7 +340,7 @@ TEST_F(HardeningTest, AListingPausedAtAPageStopHoldsNoDataFile) {
   EXPECT_EQ(editor.WaitExit(), 0);
   const std::string after = Prefix();
   EXPECT_EQ(after[5601], static_cast<char>((before[5601] + 1) % 16));
-  EXPECT_EQ(after[354], wasBurbank ? 2 : 1);
+  EXPECT_EQ(after[354], wasFirst ? 2 : 1);
 
   // After the key the listing opens the files again and goes on: 255 to 323.
   lister.Send(" ");
@@ -356,7 +369,7 @@ TEST_F(HardeningTest, TwoInstancesEditAndListWithoutLosingOrTearingBytes) {
   ChildGuard lister(loop, data_.path());
   ASSERT_TRUE(lister.Running());
 
-  const char* const cities[] = {"BURBANK", "GLENDALE", "VAN NUYS"};  // city numbers 1, 2, 3
+  const char* const cities[] = {"SUN VALLEY", "TARZANA", "SIERRA MADRE"};  // city numbers 1, 2, 3
   std::string expected = before;
   int landed = 0, refused = 0;
   int foreground = before[5601];

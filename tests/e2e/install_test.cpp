@@ -67,10 +67,10 @@ class InstallTest : public ::testing::Test {
     }
     Rename(dir, city);
   }
-  // Renames the city of 818-555 (BURBANK in the sample) in dir's city file.
+  // Renames the city of 818-555 (ARCADIA in the sample) in dir's city file.
   static void Rename(const std::string& dir, const std::string& city) {
     std::string cities = ReadFile(dir + "/dmcity.dat");
-    const size_t at = cities.find("BURBANK         ");
+    const size_t at = cities.find("ARCADIA         ");
     ASSERT_NE(at, std::string::npos);
     cities.replace(at, 16, (city + std::string(16, ' ')).substr(0, 16));
     WriteFile(dir + "/dmcity.dat", cities);
@@ -110,7 +110,7 @@ TEST_F(InstallTest, InstallsExactlyTheProgramsPagesSampleDataAndDocuments) {
 }
 
 TEST_F(InstallTest, EachPlaceOfTheSearchWinsOverTheOnesAfterIt) {
-  EXPECT_EQ(Answer({}), "BURBANK");  // the installation's share/dialmap
+  EXPECT_EQ(Answer({}), "ARCADIA");  // the installation's share/dialmap
 
   PlaceData(Dir("system/dialmap"), "SYSTEM DIR");
   EXPECT_EQ(Answer({}), "SYSTEM DIR");  // a directory of XDG_DATA_DIRS
@@ -123,7 +123,7 @@ TEST_F(InstallTest, EachPlaceOfTheSearchWinsOverTheOnesAfterIt) {
   for (const char* f : {"dialmap.dat", "dmcity.dat"}) {
     EXPECT_EQ(ReadFile(Dir("xdg-home/dialmap/") + f), ReadFile(Installed("share/dialmap/") + f));
   }
-  EXPECT_EQ(Answer({}), "BURBANK");
+  EXPECT_EQ(Answer({}), "ARCADIA");
   Rename(Dir("xdg-home/dialmap"), "XDG HOME");
   EXPECT_EQ(Answer({}), "XDG HOME");
   RunResult again = RunPlain({"init"}, Dir("empty"), std::nullopt, init, Env());
@@ -323,7 +323,7 @@ TEST_F(InstallTest, ASaveOfSystemDataGoesIntoTheUsersCopyAndStaysThere) {
   for (const bool xdgDir : {false, true}) {
     SCOPED_TRACE(xdgDir ? "XDG_DATA_DIRS" : "share/dialmap");
     const std::string system = xdgDir ? Dir("system/dialmap") : Installed("share/dialmap");
-    if (xdgDir) PlaceData(system, "BURBANK");
+    if (xdgDir) PlaceData(system, "ARCADIA");
     fs::remove_all(Dir("xdg-home"));
     const std::string installed = ReadFile(system + "/dialmap.dat");
     const std::string cities = ReadFile(system + "/dmcity.dat");

@@ -191,11 +191,11 @@ TEST_F(MenuTest, NumberSearchReportsEachWordInItsColoursUnderThePrompt) {
               {"555-1212", kHigh},
               {" is ", kNormal},
               {"assigned to ", kNormal},
-              {"BURBANK", kHigh},
+              {"ARCADIA", kHigh},
               {" in the ", kNormal},
               {"818", kHigh},
               {" area code", kNormal},
-              {" (LOCAL)", kHigh}});
+              {" (TOLL)", kHigh}});
   const char* others[] = {"213", "714", "619", "805", "602", "310"};
   for (int i = 0; i < 6; i++) {
     ExpectRuns(t, 4 + i,
@@ -216,11 +216,11 @@ TEST_F(MenuTest, NumberSearchReportsEachWordInItsColoursUnderThePrompt) {
               {"555-1234", kHigh},
               {" is ", kNormal},
               {"assigned to ", kNormal},
-              {"BURBANK", kHigh},
+              {"ARCADIA", kHigh},
               {" in the ", kNormal},
               {"818", kHigh},
               {" area code", kNormal},
-              {" (LOCAL)", kHigh}});
+              {" (TOLL)", kHigh}});
   for (int r = 14; r <= 24; r++) EXPECT_EQ(t.Row(r), Pad("", 80)) << r;
   EXPECT_EQ(t.Row(25).find(kPrompt), 27u);
   BackToMenu(t);
@@ -286,12 +286,12 @@ TEST_F(MenuTest, AreaCodeListingGoesPageByPageBackToTheMenu) {
 }
 
 TEST_F(MenuTest, CityPrefixesComeUnderATitleTwentyToARow) {
-  // BURBANK is city 1 of the sample, in 818, and local from the home exchange.
-  ASSERT_EQ(City(1), Pad("BURBANK", 16));
+  // VAN NUYS is city 14 of the sample, in 818, and local from the home exchange.
+  ASSERT_EQ(City(14), Pad("VAN NUYS", 16));
   const std::string file = data_.Read("dialmap.dat");
   std::vector<int> prefixes;
   for (int p = 201; p <= 999; p++) {
-    if (file[PrefixOffset(1, p)] == 1) prefixes.push_back(p);
+    if (file[PrefixOffset(1, p)] == 14) prefixes.push_back(p);
   }
   ASSERT_GT(prefixes.size(), 20u);
   ASSERT_NE(prefixes.size() % 20, 0u);
@@ -308,14 +308,14 @@ TEST_F(MenuTest, CityPrefixesComeUnderATitleTwentyToARow) {
   Terminal t;
   StartMenu(t);
   Choose(t, "3", "Enter a city: ");
-  t.Send("  burbank \r");
+  t.Send("  van nuys \r");
   ASSERT_TRUE(t.WaitFor([&] { return RowsAre(t, rows); })) << t.Screen();
   EXPECT_EQ(t.Row(2), Pad("", 80));
-  const std::string title = "BURBANK (818 area code) (LOCAL)";
+  const std::string title = "VAN NUYS (818 area code) (LOCAL)";
   EXPECT_EQ(t.Row(3), Pad(title, 80));
   EXPECT_EQ(t.Row(4), Pad(std::string(title.size(), '-'), 80));
   EXPECT_EQ(t.CellAt(3, 1).fg, kHigh);
-  EXPECT_EQ(t.CellAt(4, 31).fg, kHigh);
+  EXPECT_EQ(t.CellAt(4, 32).fg, kHigh);
   EXPECT_EQ(t.CellAt(5, 2).fg, kNormal);
   EXPECT_EQ(t.CellAt(5, 78).fg, kNormal);
   BackToMenu(t);
@@ -434,9 +434,9 @@ TEST_F(MenuTest, CityListTakesThreePagesThenThePrompt) {
 }
 
 TEST_F(MenuTest, PrefixEditorAssignsRefusesAndGoesAgainOnY) {
-  const size_t at = PrefixOffset(1, 207);
-  ASSERT_EQ(Byte(at), 0);  // 818-207 is unassigned in the sample
-  ASSERT_EQ(City(2), Pad("GLENDALE", 16));
+  const size_t at = PrefixOffset(1, 210);
+  ASSERT_EQ(Byte(at), 0);  // 818-210 is unassigned in the sample
+  ASSERT_EQ(City(2), Pad("TARZANA", 16));
   std::string expected = data_.Read("dialmap.dat");
   expected[at] = 2;
 
@@ -445,18 +445,18 @@ TEST_F(MenuTest, PrefixEditorAssignsRefusesAndGoesAgainOnY) {
   Choose(t, "7", "Enter area code: ");
   t.Send("818\r");
   ASSERT_TRUE(t.WaitForText("Enter prefix: ")) << t.Screen();
-  t.Send("207\r");
+  t.Send("210\r");
   ASSERT_TRUE(t.WaitForText("Change to [CR skips]: ")) << t.Screen();
   EXPECT_EQ(t.Row(4), Pad("City currently assigned is: UNASSIGNED", 80));
-  t.Send(" glendale \r");
+  t.Send(" tarzana \r");
   ASSERT_TRUE(t.WaitForText("Edit another [N]? ")) << t.Screen();
   ExpectRuns(t, 7,
              {{"Area code ", kNormal},
               {"818", kHigh},
               {", prefix code ", kNormal},
-              {"207", kHigh},
+              {"210", kHigh},
               {" now assigned to ", kNormal},
-              {"GLENDALE", kHigh}});
+              {"TARZANA", kHigh}});
   EXPECT_EQ(data_.Read("dialmap.dat"), expected);  // that one byte and nothing else
 
   t.Send("Y\r");  // a new pass on a cleared screen
@@ -465,9 +465,9 @@ TEST_F(MenuTest, PrefixEditorAssignsRefusesAndGoesAgainOnY) {
   })) << t.Screen();
   t.Send("818\r");
   ASSERT_TRUE(t.WaitForText("Enter prefix: ")) << t.Screen();
-  t.Send("207\r");
+  t.Send("210\r");
   ASSERT_TRUE(t.WaitForText("Change to [CR skips]: ")) << t.Screen();
-  EXPECT_EQ(t.Row(4), Pad("City currently assigned is: GLENDALE", 80));
+  EXPECT_EQ(t.Row(4), Pad("City currently assigned is: TARZANA", 80));
   t.Send("atlantis\r");
   ASSERT_TRUE(t.WaitFor([&] { return t.Row(25) == PromptRow(); })) << t.Screen();
   ExpectRuns(
@@ -477,9 +477,9 @@ TEST_F(MenuTest, PrefixEditorAssignsRefusesAndGoesAgainOnY) {
   BackToMenu(t);
 
   Choose(t, "1", "Enter a number: ");
-  t.Send("818-207\r");
+  t.Send("818-210\r");
   ASSERT_TRUE(t.WaitFor([&] { return t.Row(25) == PromptRow(); })) << t.Screen();
-  EXPECT_EQ(t.Row(3).substr(0, 47), "The prefix 207 is assigned to GLENDALE in the 8");
+  EXPECT_EQ(t.Row(3).substr(0, 46), "The prefix 210 is assigned to TARZANA in the 8");
   BackToMenu(t);
   Quit(t);
 }

@@ -40,16 +40,16 @@ TEST(PlainTest, LongListingGoesOutPageAfterPageWithoutPrompts) {
 }
 
 TEST(PlainTest, NoAnswerIsLostWhenALineFillsAllEightyColumns) {
-  // In the sample, 310-201 is WEST LOS ANGELES: each answer line is exactly 80
+  // In the sample, 310-229 is WEST LOS ANGELES: each answer line is exactly 80
   // columns, so every line end moves the flow cursor two rows.
   DataDir data;
   std::vector<std::string> args;
-  for (int i = 10; i < 50; i++) args.push_back("310-201-10" + std::to_string(i));
+  for (int i = 10; i < 50; i++) args.push_back("310-229-10" + std::to_string(i));
   RunResult r = RunPlain(args, data.path());
   ASSERT_EQ(r.status, 0);
   size_t answers = 0;
   for (const auto& line : Lines(r.out)) {
-    if (line.rfind("The number 201-10", 0) == 0) {
+    if (line.rfind("The number 229-10", 0) == 0) {
       EXPECT_EQ(line.size(), 80u) << line;
       answers++;
     }

@@ -368,7 +368,7 @@ TEST_F(TerminalKindsTest, ABatchRunLeavesTheMouseToTheTerminalAndItsPagesToTheKe
   t.Send("\x1b[<65;40;10M ");
   ASSERT_TRUE(t.WaitFor([&] { return t.Row(1) != firstPage && t.Contains(kPrompt); }))
       << t.Screen();
-  EXPECT_TRUE(t.Contains(" 255 - NORTH HOLLYWOOD")) << t.Screen();
+  EXPECT_TRUE(t.Contains(" 255 - ENCINO")) << t.Screen();
   t.Signal(SIGTERM);
   EXPECT_EQ(t.WaitExit(), 128 + SIGTERM);
   EXPECT_EQ(t.Output().find("\x1b[?1000"), std::string::npos);
@@ -443,12 +443,12 @@ TEST_F(TerminalKindsTest, WithoutAnAlternateScreenASignalAfterAResizeLeavesTheSh
 TEST_F(TerminalKindsTest, CtrlZAndCtrlCAreKeysThatContinueAPageStop) {
   Terminal t;
   Start(t, {"818"});
-  Expect(t, " 254 - NOT ASSIGNED");
+  Expect(t, " 254 - ENCINO");
   t.Send("\x1a");  // Ctrl+Z: the next page, not a stop
-  Expect(t, " 255 - NORTH HOLLYWOOD");
+  Expect(t, " 255 - ENCINO");
   EXPECT_FALSE(t.Stopped());
   t.Send(keys::kCtrlC);
-  Expect(t, " 324 - GRANADA HILLS");
+  Expect(t, " 324 - NOT ASSIGNED");
   EXPECT_TRUE(t.Running());
   t.Signal(SIGTERM);
   EXPECT_EQ(t.WaitExit(), 128 + SIGTERM);

@@ -103,12 +103,12 @@ class CsvLog(unittest.TestCase):
     def test_files_named_relative_to_where_dialmap_was_started(self):
         # The data directory is entered first; the log and the rates are not there.
         with open(os.path.join(self.dir.name, "rates.csv"), "w") as f:
-            f.write("class,per_minute,increment_s,minimum_s,connect\nLOCAL,0.60,1,0,0\n")
+            f.write("class,per_minute,increment_s,minimum_s,connect\nTOLL,0.60,1,0,0\n")
         result = run(["--input", "log.csv", "--column", "2", "--duration", "1", "--rates", "rates.csv",
                       "--format=csv", "--quiet"], cwd=self.dir.name)
         self.assertEqual(result.stderr, b"")
         rows = list(csv.reader(io.StringIO(result.stdout.decode(), newline="")))
-        self.assertEqual(rows[1][3], "BURBANK")
+        self.assertEqual(rows[1][3], "ARCADIA")  # a toll call
         self.assertEqual(rows[1][-1], "1.01")  # 101 s at 0.60 a minute
 
     def test_an_unknown_column_is_a_usage_error_naming_the_columns(self):
@@ -158,7 +158,9 @@ class SampleLog(unittest.TestCase):
         most = sorted(cities.items(), key=lambda kv: (-kv[1], kv[0]))[:10]
         self.assertEqual([(t["name"], int(t["calls"])) for t in top], most)
         self.assertGreater(sums["LOCAL"][2], 0)
-        self.assertGreater(sums["ERROR"][0], 0)
+        # The sample log shows every group of the summary.
+        for group in ("LOCAL", "ZONE2", "TOLL", "LD", "NOT ASSIGNED", "ERROR"):
+            self.assertGreater(sums.get(group, (0,))[0], 0, group)
 
     def test_a_class_the_rates_lack_is_told_once_and_costs_nothing(self):
         with tempfile.NamedTemporaryFile("w", suffix=".csv") as rates:

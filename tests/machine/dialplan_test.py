@@ -308,19 +308,23 @@ class SampleTest(unittest.TestCase, DialPlanChecks):
 
 
 class FixtureTest(unittest.TestCase, DialPlanChecks):
-    """A small data set: 818's 300-399 all BURBANK (LOCAL), 213-555 alone
+    """A small data set: 818's 300-399 all a LOCAL city, 213-555 alone
     a TOLL city (and 321-329, 452-459), 310's 201-206 and 999 an LD city, and no ZONE2 city has a
     prefix; 714-555 and 619-555 name a city past the file's end and a blank
-    record, which are not assigned."""
+    record, which are not assigned. The cities are the sample's first of
+    each class from VAN NUYS (the LOCAL one) on, so that a city file cut
+    inside the TOLL one keeps the home exchange."""
 
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory()
         shutil.copy(os.path.join(SAMPLE, "dmcity.dat"), self.dir.name)
         cities = run(["--cities", "--format=tsv"], SAMPLE).stdout.decode().splitlines()[1:]
+        home = next(int(l.split("\t")[0]) for l in cities if l.split("\t")[1] == "VAN NUYS")
         first = {}
         for line in cities:
             number, _, _, klass = line.split("\t")
-            first.setdefault(klass, int(number))
+            if int(number) >= home:
+                first.setdefault(klass, int(number))
         self.first = first
         prefixes = bytearray(5604)
         for p in range(300, 400):

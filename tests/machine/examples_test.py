@@ -110,7 +110,7 @@ class ExamplesTest(unittest.TestCase):
             self.assertEqual(r["city"], self.prefixes.get(("818", r["prefix"]), ""), r)
 
     def city_and_class(self, command):
-        self.assertEqual(self.sh(command), (0, "city\tclass\nBURBANK\tLOCAL\n"))
+        self.assertEqual(self.sh(command), (0, "city\tclass\nARCADIA\tTOLL\n"))
 
     def status_in_a_script(self, command):
         assigned = "818-555-1234"
@@ -171,11 +171,12 @@ class ExamplesTest(unittest.TestCase):
                 return first.decode() + "\n"
             self.assertTrue(line().startswith("query\tkind\t"))
             self.assertEqual(line().split("\t")[:8],
-                             ["818-555-1234", "number", "818", "555", "1234", "BURBANK", "LOCAL",
+                             ["818-555-1234", "number", "818", "555", "1234", "ARCADIA", "TOLL",
                               "true"])
+            prefix = min(p for a, p in self.prefixes if a == "213")
             with open(log, "a") as f:
-                f.write("1-213-201-0001\n")
-            self.assertEqual(line().split("\t")[5], self.prefixes[("213", "201")])
+                f.write("1-213-%s-0001\n" % prefix)
+            self.assertEqual(line().split("\t")[5], self.prefixes[("213", prefix)])
         finally:
             os.killpg(p.pid, signal.SIGTERM)
             p.wait(timeout=20)
