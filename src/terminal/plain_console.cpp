@@ -73,6 +73,60 @@ class PlainConsole : public PageConsole {
 
 }  // namespace
 
+namespace {
+
+// Code 0, 32 and 255 all show as blank space.
+bool IsBlank(uint16_t cell) {
+  const uint8_t c = CellChar(cell);
+  return c == 0 || c == ' ' || c == 0xFF;
+}
+
+// The loops over a whole row have no early way out, so that they run on
+// vectors: a page is mostly cleared rows and rows of plain ASCII.
+
+// The row's length without its trailing blanks; a cleared row (one blank
+// cell repeated) is found so at once.
+int TextEnd(const uint16_t* row) {
+  unsigned differ = 0;
+  for (int c = 0; c < kColumns; c++) differ |= static_cast<unsigned>(row[c] ^ row[0]);
+  if (differ == 0 && IsBlank(row[0])) return 0;
+  int end = kColumns;
+  while (end > 0 && IsBlank(row[end - 1])) end--;
+  return end;
+}
+
+// True when every byte of the row is printable ASCII, its own glyph.
+bool AllPrintableAscii(const uint16_t* row) {
+  int outside = 0;  // negative once a byte lies outside ' ' .. '~'
+  for (int c = 0; c < kColumns; c++) {
+    const int byte = CellChar(row[c]);
+    outside |= (byte - ' ') | ('~' - byte);
+  }
+  return outside >= 0;
+}
+
+// The first `end` glyphs of the row as UTF-8 in `line`; their byte count.
+size_t RowText(const uint16_t* row, int end, char* line) {
+  if (AllPrintableAscii(row)) {
+    for (int c = 0; c < kColumns; c++) line[c] = static_cast<char>(CellChar(row[c]));
+    return static_cast<size_t>(end);
+  }
+  size_t n = 0;
+  for (int c = 0; c < end; c++) {
+    const uint8_t byte = CellChar(row[c]);
+    if (byte >= ' ' && byte < 0x7F) {
+      line[n++] = static_cast<char>(byte);
+    } else {
+      std::string glyph;
+      AppendUtf8(glyph, Cp437ToUnicode(byte));
+      for (char g : glyph) line[n++] = g;
+    }
+  }
+  return n;
+}
+
+}  // namespace
+
 std::string PlainPage(const VideoMemory& video, int cursorRow, int& heldBlankRows) {
   const int rows = video.rows < 1 ? 1 : video.rows > kMaxRows ? kMaxRows : video.rows;
   std::string text;
@@ -80,13 +134,7 @@ std::string PlainPage(const VideoMemory& video, int cursorRow, int& heldBlankRow
   int blank = 0;  // blank rows since the last row with text
   for (int r = 1; r < rows; r++) {
     const uint16_t* row = &video.cells[static_cast<size_t>(r - 1) * kColumns];
-    // Code 0, 32 and 255 all show as blank space.
-    int end = kColumns;
-    while (end > 0) {
-      const uint8_t c = CellChar(row[end - 1]);
-      if (c != 0 && c != ' ' && c != 0xFF) break;
-      end--;
-    }
+    const int end = TextEnd(row);
     if (end == 0) {
       blank++;
       continue;
@@ -95,20 +143,9 @@ std::string PlainPage(const VideoMemory& video, int cursorRow, int& heldBlankRow
     text.append(static_cast<size_t>(heldBlankRows + blank), '\n');
     heldBlankRows = 0;
     blank = 0;
-    // The row's glyphs gathered in place and appended at once: printable
-    // ASCII is its own glyph, every other byte three UTF-8 bytes at most.
+    // Every byte three UTF-8 bytes at most, and the line end.
     char line[kColumns * 3 + 1];
-    size_t n = 0;
-    for (int c = 0; c < end; c++) {
-      const uint8_t byte = CellChar(row[c]);
-      if (byte >= ' ' && byte < 0x7F) {
-        line[n++] = static_cast<char>(byte);
-      } else {
-        std::string glyph;
-        AppendUtf8(glyph, Cp437ToUnicode(byte));
-        for (char g : glyph) line[n++] = g;
-      }
-    }
+    size_t n = RowText(row, end, line);
     line[n++] = '\n';
     text.append(line, n);
   }

@@ -39,15 +39,24 @@ TEST(PlainConsoleTest, PageIsTextWithoutTrailingBlanks) {
   Put(v, 4, 75, "edge!");
   v.at(3, 20) = MakeCell(0, 0x17);           // code 0 shows as a space
   Put(v, 5, 1, std::string("\0\0\xff", 3));  // blank to the eye: an empty line
-  Put(v, 6, 1, "last");
+  Put(v, 6, 1, std::string(kColumns, '='));  // one cell repeated, but no blank
+  Put(v, 7, 1, "~ and \x7f");                // the last of ASCII, and the glyph past it
+  Put(v, 8, 1, "\x10 below the space");      // and one before it
+  v.at(9, 80) = MakeCell(' ', 0x70);         // blanks in two colours: still blank
+  Put(v, 10, 1, "last");
   Put(v, 25, 1, "Press any key to continue");  // the prompt row is not part of the page
   EXPECT_EQ(OnePage(v),
             "DIALMAP v3.1  Prefix directory\n"
             "\n"
             "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97 box \xe2\x98\xba\n"
             "                                                                          edge!\n"
-            "\n"
-            "last\n");
+            "\n" +
+                std::string(kColumns, '=') +
+                "\n"
+                "~ and \xe2\x8c\x82\n"
+                "\xe2\x96\xba below the space\n"
+                "\n"
+                "last\n");
 }
 
 TEST(PlainConsoleTest, PageLengthFollowsTheRows) {
