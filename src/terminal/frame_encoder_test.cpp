@@ -116,6 +116,14 @@ TEST(FrameEncoderTest, LongRunsOfBlanksAreErased) {
   EXPECT_EQ(plain.Frame(v, 25, 0, 0, false).size(), 7 + 5 + 70 + 6 + 30 + 6 + 3);
 }
 
+TEST(FrameEncoderTest, AnEraseEndsWhereTheBackgroundChanges) {
+  VideoMemory v = Filled(kGreyOnBlue);
+  FrameEncoder e = Primed(Xterm(), v);
+  for (int col = 1; col <= 30; col++) v.at(2, col) = MakeCell(' ', 0x40);   // red
+  for (int col = 31; col <= 80; col++) v.at(2, col) = MakeCell(' ', 0x20);  // green
+  EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "\x1b[2;1H\x1b[41m\x1b[30X\x1b[30C\x1b[42m\x1b[K");
+}
+
 TEST(FrameEncoderTest, BlanksToTheEndOfTheScreenAreOneClear) {
   VideoMemory v = Filled(kGreyOnBlue);
   FrameEncoder e = Primed(Xterm(), v);

@@ -73,8 +73,9 @@ TEST(KeyDecoderTest, SequencesGiveThePcKeys) {
       {"alt digits",
        "\x1b"
        "1\x1b"
+       "9\x1b"
        "0\x1b-\x1b=",
-       {X(0x78), X(0x81), X(0x82), X(0x83)}},
+       {X(0x78), X(0x80), X(0x81), X(0x82), X(0x83)}},
       {"keypad digits", "\x1bOp\x1bOy\x1bOk", {"0", "9", "+"}},
       {"the whole keypad, j to y",
        "\x1bOj\x1bOk\x1bOl\x1bOm\x1bOn\x1bOo\x1bOp\x1bOq\x1bOr\x1bOs\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx"
@@ -167,6 +168,10 @@ TEST(KeyDecoderTest, UnknownSequencesAreSwallowedWhole) {
       // An escape breaks off an unfinished sequence; the new one still counts.
       {"broken by esc", "\x1b[12\x1b[A", {X(0x48)}},
       {"broken by text", "\x1b[1\x01", {"\x01"}},
+      {"linux console key broken off", "\x1b[[\r", {"\r"}},
+      {"ss3 broken off after its modifier", "\x1bO5\r", {"\r"}},
+      // A private parameter ('<' to '?') makes no key of a cursor key's final byte.
+      {"private cursor key", "\x1b[<1Ao", {"o"}},
   };
   for (const auto& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << c.name;
 }

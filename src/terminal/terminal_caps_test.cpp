@@ -95,14 +95,35 @@ TEST_F(TerminalCapsTest, PaddingIsNeverPartOfWhatIsSent) {
   EXPECT_EQ(f.bold, "\x1b[1m");
 }
 
+TEST_F(TerminalCapsTest, TheLineDrawingSetIsTakenOnlyWithoutUtf8AndAlwaysLeft) {
+  Load("vt100");  // enacs \E(B\E)0, smacs ^N, rmacs ^O
+  const TerminalModes eightBit = ModesOfTerminal(false, 24);
+  EXPECT_TRUE(Has(eightBit.enter, "\x1b)0"));
+  EXPECT_TRUE(Has(eightBit.leave, "\x0f"));  // the shell gets its own characters back
+  const TerminalModes utf8 = ModesOfTerminal(true, 24);
+  EXPECT_FALSE(Has(utf8.enter, "\x1b)0"));
+}
+
+TEST_F(TerminalCapsTest, AnotherTypeOnTheSameTerminalIsLoadedAnew) {
+  Load("xterm-256color");
+  EXPECT_EQ(FactsOfTerminal(true, 25, 80).colors, 256);
+  Load("vt100");
+  EXPECT_EQ(FactsOfTerminal(true, 24, 80).colors, 0);
+  EXPECT_FALSE(ReportsMouse());
+}
+
 // Types compiled into a terminfo directory of the test's own: xterm (8
 // colours) whose bold is another string, and one whose reverse is.
 class OwnTypesTest : public TerminalCapsTest {
  protected:
   void SetUp() override {
-    dir_.Write("types.src",
-               "dm-bold|xterm with a bold of its own,\n\tbold=\\E[5m, use=xterm,\n"
-               "dm-rev|xterm with a reverse of its own,\n\trev=\\E[3m, use=xterm,\n");
+    dir_.Write(
+        "types.src",
+        "dm-bold|xterm with a bold of its own,\n\tbold=\\E[5m, use=xterm,\n"
+        "dm-rev|xterm with a reverse of its own,\n\trev=\\E[3m, use=xterm,\n"
+        "dm-bold16|sixteen colours and a bold of its own,\n"
+        "\tcolors#16, bold=\\E[5m, use=xterm-256color,\n"
+        "dm-acs|vt100 whose reset leaves the line-drawing set on,\n\tsgr0=\\E[m, use=vt100,\n");
     const std::string tic = "tic -o '" + dir_.path() + "/terminfo' '" + dir_.path() + "/types.src'";
     ASSERT_EQ(std::system(tic.c_str()), 0) << tic;
     const char* old = std::getenv("TERMINFO");
@@ -150,10 +171,24 @@ TEST_F(OwnTypesTest, ABoldOrReverseOfItsOwnIsSentAsTheTypeHasIt) {
   const std::string reversed = ChangeOneCell(mono, 0x71);
   EXPECT_TRUE(Has(reversed, "\x1b[3m")) << reversed;
   EXPECT_FALSE(Has(reversed, "\x1b[7")) << reversed;
+  // In colour its reverse is never sent, nor bold where bright colours are
+  // colours of their own: the combined SGR is still right.
+  EXPECT_TRUE(FactsOfTerminal(true, 24, 80).ansiSgr);
+  UnloadTerminalType();
+  Load("dm-bold16");
+  const TerminalFacts sixteen = FactsOfTerminal(true, 24, 80);
+  EXPECT_EQ(sixteen.colors, 16);
+  EXPECT_TRUE(sixteen.ansiSgr);
   // xterm's own bold and reverse: the combined SGR.
   UnloadTerminalType();
   Load("xterm");
   EXPECT_TRUE(FactsOfTerminal(true, 24, 80).ansiSgr);
+}
+
+TEST_F(OwnTypesTest, TheLineDrawingSetIsLeftThoughTheResetLeavesItOn) {
+  Load("dm-acs");
+  const std::string leave = ModesOfTerminal(false, 24).leave;
+  EXPECT_TRUE(Has(leave, "\x0f")) << leave;  // rmacs: the shell gets its own characters back
 }
 
 }  // namespace
