@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace dm {
 namespace {
@@ -94,40 +95,82 @@ TEST(ProgressLine, TheLineFitsInFewerColumnsThanGivenTheNameCutFromItsStart) {
   }
 }
 
+// A pseudo-terminal of `cols` columns in raw mode: what the line writes on it.
+class Pty {
+ public:
+  explicit Pty(int cols) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+    terminal_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+    termios modes{};
+    if (terminal_ < 0 || tcgetattr(terminal_, &modes) != 0) return;
+    cfmakeraw(&modes);
+    if (tcsetattr(terminal_, TCSANOW, &modes) == 0) ok_ = Resize(cols);
+  }
+  ~Pty() {
+    if (terminal_ >= 0) close(terminal_);
+    if (master_ >= 0) close(master_);
+  }
+  bool ok() const { return ok_; }
+  int terminal() const { return terminal_; }
+  bool Resize(int cols) {
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = static_cast<unsigned short>(cols);
+    return ioctl(terminal_, TIOCSWINSZ, &size) == 0;
+  }
+  // Everything written, once the terminal's side is closed.
+  std::string Written() {
+    close(terminal_);
+    terminal_ = -1;
+    std::string bytes;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(master_, buffer, sizeof buffer)) > 0)
+      bytes.append(buffer, static_cast<size_t>(n));
+    return bytes;
+  }
+
+ private:
+  int master_ = -1, terminal_ = -1;
+  bool ok_ = false;
+};
+
+// The lengths of the pieces between carriage returns, empty ones left out.
+std::vector<size_t> Pieces(const std::string& bytes) {
+  std::vector<size_t> pieces;
+  for (size_t at = 0, end; at < bytes.size(); at = end + 1) {
+    end = std::min(bytes.find('\r', at), bytes.size());
+    if (end > at) pieces.push_back(end - at);
+  }
+  return pieces;
+}
+
 // On a terminal of 40 columns a long name's line is drawn and wiped within
 // 39 of them, so that it never wraps onto a second row.
 TEST(ProgressLine, DrawnAndWipedWithinTheTerminalsWidth) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
-  ASSERT_GE(terminal, 0);
-  winsize size{};
-  size.ws_row = 24;
-  size.ws_col = 40;
-  ASSERT_EQ(ioctl(terminal, TIOCSWINSZ, &size), 0);
-  termios modes{};
-  ASSERT_EQ(tcgetattr(terminal, &modes), 0);
-  cfmakeraw(&modes);
-  ASSERT_EQ(tcsetattr(terminal, TCSANOW, &modes), 0);
-  ProgressLine line(terminal);
+  Pty pty(40);
+  ASSERT_TRUE(pty.ok());
+  ProgressLine line(pty.terminal());
   line.Update("/a/long/way/down/to/the/calls.csv", 5, 10, 7, 0);
   line.Clear();
-  close(terminal);
-  std::string bytes;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(master, buffer, sizeof buffer)) > 0)
-    bytes.append(buffer, static_cast<size_t>(n));
-  close(master);
+  const std::string bytes = pty.Written();
   EXPECT_NE(bytes.find("\r...the/calls.csv  50%  7 rows  0 rows/s\r"), std::string::npos) << bytes;
-  size_t longest = 0;
-  for (size_t at = 0, end; at < bytes.size(); at = end + 1) {
-    end = std::min(bytes.find('\r', at), bytes.size());
-    longest = std::max(longest, end - at);
-  }
-  EXPECT_EQ(longest, 39u);
+  EXPECT_EQ(Pieces(bytes), (std::vector<size_t>{39, 39}));
+}
+
+// Narrowed after a long line was drawn: the line over it, and the wipe, stay
+// within the new width, not the old line's.
+TEST(ProgressLine, ATerminalNarrowedBetweenDrawsIsNotWrappedOnto) {
+  Pty pty(80);
+  ASSERT_TRUE(pty.ok());
+  ProgressLine line(pty.terminal());
+  line.Update("/a/long/way/down/to/the/calls.csv", 5, 10, 7, 0);  // 56 columns
+  ASSERT_TRUE(pty.Resize(40));
+  line.Update("/a/long/way/down/to/the/calls.csv", 6, 10, 8, 200);
+  ASSERT_TRUE(pty.Resize(30));
+  line.Clear();
+  EXPECT_EQ(Pieces(pty.Written()), (std::vector<size_t>{56, 39, 29}));
 }
 
 TEST(ProgressLine, NothingDrawnNothingWiped) {

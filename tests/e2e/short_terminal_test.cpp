@@ -192,6 +192,38 @@ TEST(ShortTerminalNotice, SeventeenRowsShowTheNoticeAndABatchRunIsToldOfPlain) {
   }
 }
 
+// The notice stands in the middle of the terminal, the size needed and the
+// size there is side by side where they fit on one line, else one above the other.
+TEST(ShortTerminalNotice, TheNoticeIsCentredOnOneLineWhereItFits) {
+  DataDir data;
+  const std::string need = "dialmap needs a terminal of 80 x 25;";
+  const struct {
+    int cols;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {57, {need + " this one is 57 x 20.", "Ctrl+C ends dialmap."}},
+      {56, {need, "this one is 56 x 20.", "Ctrl+C ends dialmap."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cols);
+    Terminal t(20, c.cols);
+    std::string error;
+    ASSERT_TRUE(t.Start({}, data.path(), {}, DialmapPath(), &error)) << error;
+    ASSERT_TRUE(t.WaitForText("Ctrl+C ends dialmap.")) << t.Screen();
+    const int lines = static_cast<int>(c.lines.size());
+    const int top = (20 - lines) / 2 + 1;
+    for (int i = 0; i < lines; i++) {
+      const std::string& line = c.lines[static_cast<size_t>(i)];
+      const size_t col = (static_cast<size_t>(c.cols) - line.size()) / 2;
+      const std::string row = t.Row(top + i);
+      EXPECT_EQ(row.find_first_not_of(' '), col) << row;
+      EXPECT_EQ(row.substr(col, line.size()), line) << row;
+    }
+    t.Send(keys::kCtrlC);
+    EXPECT_EQ(t.WaitExit(), 130);
+  }
+}
+
 // The rows in use follow the terminal: every resize chooses them again as
 // the start does (the stored rows when shown, else 25, else the terminal's 18
 // to 24, else the notice), and the menu is drawn anew at them.
