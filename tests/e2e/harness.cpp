@@ -507,6 +507,17 @@ bool Terminal::AsleepInPoll() const {
   return call < 0 || call == SYS_poll || call == SYS_ppoll;
 }
 
+uint64_t Terminal::BytesRead() const {
+  if (job_ <= 0) return 0;
+  std::ifstream io("/proc/" + std::to_string(job_) + "/io");
+  std::string name;
+  uint64_t value = 0;
+  while (io >> name >> value) {
+    if (name == "rchar:") return value;
+  }
+  return 0;
+}
+
 void Terminal::Mark() { markBytes_ = bytes_; }
 
 }  // namespace dm::e2e

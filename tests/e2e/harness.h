@@ -177,6 +177,9 @@ class Terminal {
   void HoldOutput(bool hold);
   // The program sleeps in poll (waiting for input, or for the terminal to take output).
   bool AsleepInPoll() const;
+  // The bytes the program has read so far (its terminal's input among them),
+  // as /proc counts them; 0 where /proc does not tell.
+  uint64_t BytesRead() const;
   // The program is stopped (by SIGTSTP, say). A continue sent before then
   // would be lost, as a shell's fg never is.
   bool Stopped() const { return JobState() == 'T'; }

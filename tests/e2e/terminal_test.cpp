@@ -275,6 +275,23 @@ TEST_F(TerminalTest, TooSmallTerminalShowsANoticeHoldsKeysAndRedraws) {
   EXPECT_EQ(t.WaitExit(), 0);
 }
 
+// A key typed while the notice shows is held, and the program sleeps until
+// the terminal is large enough: 9 at the menu ends the run after the menu is drawn.
+TEST_F(TerminalTest, AKeyTypedWhileTheNoticeShowsWaitsAsleepForTheMenu) {
+  Terminal t(17, 80);
+  Start(t, {}, "this one is 80 x 17.");
+  const uint64_t before = t.BytesRead();
+  if (before == 0) GTEST_SKIP() << "/proc does not count the program's reads here";
+  t.Mark();
+  t.Send("9");
+  ASSERT_TRUE(
+      t.WaitFor([&] { return !t.Running() || (t.BytesRead() > before && t.AsleepInPoll()); }));
+  ASSERT_TRUE(t.Running()) << "ended with " << t.WaitExit().value_or(-1);
+  t.Resize(25, 80);
+  EXPECT_EQ(t.WaitExit(), 0);
+  EXPECT_NE(t.OutputSinceMark().find(kMenuLast), std::string::npos);
+}
+
 TEST_F(TerminalTest, TooNarrowTerminalShowsTheNoticeInTheTerminalsOwnColours) {
   SetSettings(14, 1, 1, 25);  // blue on blue: legal, and it would hide the notice
   Terminal t(25, 79);
@@ -520,6 +537,38 @@ TEST_F(TerminalTest, TerminalThatCannotTakeOutputYetIsWaitedFor) {
   EXPECT_EQ(t.WaitExit(), 143);
   EXPECT_EQ(t.SttyState(), stty);
   t.HoldOutput(false);
+}
+
+// A resize or a stop that comes while the terminal takes no output is
+// answered once the frame is out: the new size drawn, the run stopped.
+TEST_F(TerminalTest, AResizeOrAStopWhileTheTerminalTakesNoOutputIsAnsweredAfterTheFrame) {
+  for (const bool resize : {true, false}) {
+    SCOPED_TRACE(resize ? "resize" : "stop");
+    Terminal t;
+    t.SetNonBlocking();
+    t.HoldOutput(true);  // the first frame cannot go out
+    std::string error;
+    ASSERT_TRUE(t.Start({}, data_.path(), {}, DialmapPath(), &error)) << error;
+    ASSERT_TRUE(t.WaitFor([&] { return !t.Running() || t.AsleepInPoll(); }));
+    ASSERT_TRUE(t.Running()) << "ended with " << t.WaitExit().value_or(-1);
+    if (resize) {
+      t.Resize(17, 80);
+    } else {
+      t.Signal(SIGTSTP);
+    }
+    t.HoldOutput(false);
+    if (resize) {
+      ASSERT_TRUE(t.WaitForText("this one is 80 x 17.")) << t.Screen();
+      t.Resize(25, 80);
+    } else {
+      ASSERT_TRUE(t.WaitFor([&] { return !t.Running() || t.Stopped(); }));
+      ASSERT_TRUE(t.Running()) << "ended with " << t.WaitExit().value_or(-1);
+      t.Signal(SIGCONT);
+    }
+    ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
+    t.Send(keys::kEsc);
+    EXPECT_EQ(t.WaitExit(), 0);
+  }
 }
 
 TEST_F(TerminalTest, LostTerminalEndsTheRun) {
