@@ -5,6 +5,7 @@
 // The rest saves the user's screen, loads the settings, draws the pictures
 // of --map, picks the console and runs the menu or the batch of queries.
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -133,7 +134,9 @@ int main(int argc, char** argv) {
   const bool machine = dm::IsMachineRun(options);
   // Queries from --input or a standard input that is no terminal: read
   // against a snapshot of the data, never paged.
-  const bool stdinIsTerminal = isatty(STDIN_FILENO) != 0;
+  // Its modes, read once: the terminal console gives them back at the end.
+  termios stdinModes{};
+  const bool stdinIsTerminal = tcgetattr(STDIN_FILENO, &stdinModes) == 0;
   const bool stream = dm::IsStreamRun(options, stdinIsTerminal);
   if (options.dialed && !stream && !options.column) {
     return dm::UsageError(
@@ -179,7 +182,9 @@ int main(int argc, char** argv) {
   }
   if (choice.kind == dm::ConsoleChoice::Kind::kTerminal) {
     std::signal(SIGPIPE, pipeDisposition);
-    console = dm::OpenTerminalConsole(error, choice.terminal);
+    dm::TerminalOptions terminal = choice.terminal;
+    terminal.inputModes = stdinModes;
+    console = dm::OpenTerminalConsole(error, terminal);
     if (!console) {
       // Queries need no screen: say how to have them answered anyway.
       std::fprintf(stderr, "dialmap: %s\n%s", error.c_str(),

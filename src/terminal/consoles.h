@@ -1,7 +1,10 @@
 // Makers of the two real consoles.
 #pragma once
 
+#include <termios.h>
+
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "screen/console.h"
@@ -13,6 +16,10 @@ struct TerminalOptions {
   bool mouse = true;        // clicks and the wheel reported, where the terminal has a mouse
   bool monochrome = false;  // no colour sequences at all: bold and reverse video (NO_COLOR)
   bool batch = false;       // a batch run: the too-small notice also names --plain
+  // The modes of standard input as the program read them at its start (its
+  // test of a terminal there), to be given back at the end; read by the
+  // console itself when absent.
+  std::optional<termios> inputModes;
 };
 
 // The full-screen terminal console on the controlling terminal (stdin/stdout).

@@ -51,12 +51,14 @@ termios RawModeOf(termios t) {
 }  // namespace
 
 bool TerminalConsole::Open(const TerminalOptions& options, std::string& error) {
-  // The modes of standard input are read first: reading them is the test of
-  // a terminal there too. Likewise the size of standard output: only a
-  // terminal has one (0 x 0 when it cannot tell).
+  // The modes of standard input, read at the program's start or here:
+  // reading them is the test of a terminal there too. Likewise the size of
+  // standard output: only a terminal has one (0 x 0 when it cannot tell).
   winsize ws{};
   const bool outputIsTerminal = ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0;
-  if (tcgetattr(STDIN_FILENO, &saved_) != 0 || !outputIsTerminal) {
+  const bool inputIsTerminal = options.inputModes || tcgetattr(STDIN_FILENO, &saved_) == 0;
+  if (options.inputModes) saved_ = *options.inputModes;
+  if (!inputIsTerminal || !outputIsTerminal) {
     error = "standard input and output must be a terminal";
     return false;
   }
