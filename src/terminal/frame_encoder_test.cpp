@@ -165,6 +165,15 @@ TEST(FrameEncoderTest, EightColoursShowBrightAsBoldAndDarkTwins) {
   EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "\x1b[0;33;44mb");
 }
 
+TEST(FrameEncoderTest, SixteenColoursShowBrightAsColoursOfTheirOwn) {
+  TerminalFacts f = Xterm();
+  f.colors = 16;
+  VideoMemory v = Filled(kGreyOnBlue);
+  FrameEncoder e = Primed(f, v);
+  v.at(1, 1) = MakeCell('a', 0x9E);  // yellow on bright blue
+  EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "\x1b[1;1H\x1b[93;104ma");
+}
+
 // A monochrome terminal that takes its own strings, not the combined ANSI SGR.
 TerminalFacts MonochromeOwnStrings() {
   TerminalFacts f = Xterm();
