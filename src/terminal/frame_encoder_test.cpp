@@ -124,6 +124,19 @@ TEST(FrameEncoderTest, AnEraseEndsWhereTheBackgroundChanges) {
   EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "\x1b[2;1H\x1b[41m\x1b[30X\x1b[30C\x1b[42m\x1b[K");
 }
 
+TEST(FrameEncoderTest, TheClearToTheEndIsOfTheLastBackgroundOnly) {
+  VideoMemory v = Filled(kGreyOnBlue);
+  FrameEncoder e = Primed(Xterm(), v);
+  for (int row = 1; row <= 25; row++) {
+    for (int col = 1; col <= 80; col++) v.at(row, col) = MakeCell(' ', row <= 12 ? 0x20 : 0x40);
+  }
+  // Green rows each cleared to their end, then one clear of the red ones.
+  std::string expected = "\x1b[1;1H\x1b[42m\x1b[K";
+  for (int row = 1; row < 12; row++) expected += Cup(row, 0) + "\x1b[K";
+  expected += "\x1b[13;1H\x1b[41m\x1b[J";
+  EXPECT_EQ(e.Frame(v, 25, 0, 0, false), expected);
+}
+
 TEST(FrameEncoderTest, BlanksToTheEndOfTheScreenAreOneClear) {
   VideoMemory v = Filled(kGreyOnBlue);
   FrameEncoder e = Primed(Xterm(), v);
@@ -449,22 +462,24 @@ TEST(FrameEncoderTest, NoEraseReachesTheMarginsOfAWiderTerminal) {
   EXPECT_EQ(frame.find("\x1b[K"), std::string::npos);
 }
 
-TEST(FrameEncoderTest, TheCursorStaysWithinTheFramesRowsAndTheTerminals) {
+TEST(FrameEncoderTest, TheCursorStaysWithinTheFramesRowsAndTheTerminal) {
   const struct {
-    int termRows, rows, cursorRow;
+    int termRows, termCols, rows, cursorRow, cursorCol;
     std::string sent;
   } cases[] = {
-      {25, 25, 4, "\x1b[5;1H"},
-      {25, 10, 20, "\x1b[10;1H"},  // below the frame's rows: its last row
-      {20, 25, 24, "\x1b[20;1H"},  // below a shorter terminal: its last row
+      {25, 80, 25, 4, 0, "\x1b[5;1H"},
+      {25, 80, 10, 20, 0, "\x1b[10;1H"},  // below the frame's rows: its last row
+      {20, 80, 25, 24, 0, "\x1b[20;1H"},  // below a shorter terminal: its last row
+      {25, 40, 25, 0, 60, "\x1b[1;40H"},  // right of a narrower one: its last column
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sent);
     TerminalFacts f = Xterm();
     f.termRows = c.termRows;
+    f.termCols = c.termCols;
     VideoMemory v = Filled(kGreyOnBlue);
     FrameEncoder e = Primed(f, v);
-    EXPECT_EQ(e.Frame(v, c.rows, c.cursorRow, 0, true), c.sent + "\x1b[?25h");
+    EXPECT_EQ(e.Frame(v, c.rows, c.cursorRow, c.cursorCol, true), c.sent + "\x1b[?25h");
   }
 }
 
@@ -474,8 +489,8 @@ TEST(FrameEncoderTest, TextFrameIsInTheTerminalsOwnCharactersAndWithinItsRows) {
   VideoMemory v = Filled(kGreyOnBlue);
   v.at(25, 80) = MakeCell(0xC4, kGreyOnBlue);  // the last cell sent is a line
   FrameEncoder e = Primed(f, v);
-  EXPECT_EQ(e.TextFrame({{0, 0, "too small"}, {25, 0, "below"}}),
-            "\x1b[m\x1b[H\x1b[2J\x1b(Btoo small");
+  EXPECT_EQ(e.TextFrame({{0, 0, "too small"}, {25, 0, "below"}, {1, 75, "cut at the edge"}}),
+            "\x1b[m\x1b[H\x1b[2J\x1b(Btoo small\x1b[2;76Hcut a");
 }
 
 }  // namespace

@@ -157,6 +157,7 @@ TEST(KeyDecoderTest, UnknownSequencesAreSwallowedWhole) {
       {"sgr mouse motion", "\x1b[<35;12;5Mc", {"c"}},
       {"x10 mouse", "\x1b[M !!d", {"d"}},
       {"intermediate", "\x1b[1 qe", {"e"}},
+      {"intermediate slash", "\x1b[/ze", {"e"}},
       {"focus", "\x1b[I\x1b[Of", {"f"}},
       {"kitty", "\x1b[97;5ug", {"g"}},
       {"unknown ss3", "\x1bOzh", {"h"}},

@@ -12,6 +12,7 @@
 
 #include "screen/video_memory.h"
 #include "support/temp_dir.h"
+#include "terminal/colour_lines.h"
 
 namespace dm {
 namespace {
@@ -66,6 +67,24 @@ TEST_F(TerminalCapsTest, TheBottomRightCellIsInsertedOnTypesThatWrapAtOnce) {
   UnloadTerminalType();
   Load("linux");
   EXPECT_EQ(FactsOfTerminal(true, 25, 80).insertChar, "\x1b[@");  // ich1
+}
+
+TEST_F(TerminalCapsTest, ShortMovesAndErasesAreTheTypesOwn) {
+  // xterm moves right and erases characters in the pen's background; vt100
+  // moves right only, and an erase there leaves the terminal's own background.
+  Load("xterm-256color");
+  const TerminalFacts xterm = FactsOfTerminal(true, 25, 80);
+  ASSERT_TRUE(xterm.moveRight);
+  EXPECT_EQ(xterm.moveRight(24), "\x1b[24C");
+  ASSERT_TRUE(xterm.eraseChars);
+  EXPECT_EQ(xterm.eraseChars(30), "\x1b[30X");
+  EXPECT_TRUE(xterm.eraseInPen);
+  Load("vt100");
+  const TerminalFacts vt100 = FactsOfTerminal(true, 24, 80);
+  ASSERT_TRUE(vt100.moveRight);
+  EXPECT_EQ(vt100.moveRight(2), "\x1b[2C");
+  EXPECT_FALSE(vt100.eraseChars);
+  EXPECT_FALSE(vt100.eraseInPen);
 }
 
 TEST_F(TerminalCapsTest, ADumbTypeCannotDrawScreens) {
@@ -123,7 +142,10 @@ class OwnTypesTest : public TerminalCapsTest {
         "dm-rev|xterm with a reverse of its own,\n\trev=\\E[3m, use=xterm,\n"
         "dm-bold16|sixteen colours and a bold of its own,\n"
         "\tcolors#16, bold=\\E[5m, use=xterm-256color,\n"
-        "dm-acs|vt100 whose reset leaves the line-drawing set on,\n\tsgr0=\\E[m, use=vt100,\n");
+        "dm-acs|vt100 whose reset leaves the line-drawing set on,\n\tsgr0=\\E[m, use=vt100,\n"
+        "dm-indexed|256 colours whose bright ones go by their number,\n"
+        "\tsetaf=\\E[%?%p1%{8}%<%t3%p1%d%e38;5;%p1%d%;m,\n"
+        "\tsetab=\\E[%?%p1%{8}%<%t4%p1%d%e48;5;%p1%d%;m, use=xterm-256color,\n");
     const std::string tic = "tic -o '" + dir_.path() + "/terminfo' '" + dir_.path() + "/types.src'";
     ASSERT_EQ(std::system(tic.c_str()), 0) << tic;
     const char* old = std::getenv("TERMINFO");
@@ -189,6 +211,18 @@ TEST_F(OwnTypesTest, TheLineDrawingSetIsLeftThoughTheResetLeavesItOn) {
   Load("dm-acs");
   const std::string leave = ModesOfTerminal(false, 24).leave;
   EXPECT_TRUE(Has(leave, "\x0f")) << leave;  // rmacs: the shell gets its own characters back
+}
+
+// Colour lines send colours 8-15 as 90-97 and 100-107: only to types that take them so.
+TEST_F(OwnTypesTest, ColourLinesOnlyWhereBrightColoursAreNinetyToNinetySeven) {
+  Load("dm-indexed");
+  const TerminalFacts indexed = FactsOfTerminal(true, 25, 80);
+  EXPECT_TRUE(indexed.ansiSgr);
+  EXPECT_EQ(indexed.bright, TerminalFacts::Bright::kIndexed);
+  UnloadTerminalType();
+  EXPECT_FALSE(TakesAnsiColourLines("dm-indexed"));
+  EXPECT_TRUE(TakesAnsiColourLines("xterm-256color"));
+  EXPECT_FALSE(TakesAnsiColourLines("linux"));  // eight colours
 }
 
 }  // namespace
