@@ -196,6 +196,29 @@ TEST_F(TerminalTest, LineInputEchoesTypedTextAtTheCursor) {
   EXPECT_EQ(t.WaitExit(), 0);
 }
 
+// A frame carries what changed: a typed character costs a few bytes, not a
+// repaint, and a frame of one byte goes out like any other.
+TEST_F(TerminalTest, ATypedCharacterCostsItsOwnBytesNotARepaint) {
+  Terminal t;
+  StartMenu(t);
+  t.Send("1");
+  ASSERT_TRUE(t.WaitForText("Enter a number: "));
+  for (int col = 17; col <= 19; col++) {
+    SCOPED_TRACE(col);
+    t.Settle(milliseconds(50));
+    t.Mark();
+    t.Send("5");
+    int row = 0, cursor = 0;
+    ASSERT_TRUE(t.WaitFor([&] {
+      t.Cursor(row, cursor);
+      return t.CharAt(1, col) == '5' && cursor == col + 1;
+    })) << t.Row(1);
+    EXPECT_LT(t.BytesSinceMark(), 16u) << t.OutputSinceMark();
+  }
+  t.Signal(SIGTERM);
+  EXPECT_EQ(t.WaitExit(), 143);
+}
+
 TEST_F(TerminalTest, EscAloneIsEscButNotWhenItStartsAKeySequence) {
   Terminal t;
   StartMenu(t);
@@ -228,6 +251,62 @@ TEST_F(TerminalTest, ALoneEscActsWithinTheDefaultDelay) {
     fastest = std::min(fastest, std::chrono::steady_clock::now() - sent);
   }
   EXPECT_LT(fastest, milliseconds(300));
+  t.Send(keys::kEsc);
+  EXPECT_EQ(t.WaitExit(), 0);
+}
+
+// ESCDELAY is how long an Esc waits for the rest of a key: with ten seconds,
+// a cursor key whose bytes come in two reads is still that key. A value that
+// is not a number of milliseconds up to 10000 leaves the default.
+TEST_F(TerminalTest, EscDelayIsHowLongAnEscWaitsForTheRestOfAKey) {
+  {
+    Terminal t;
+    std::string error;
+    ASSERT_TRUE(t.Start({}, data_.path(), {"ESCDELAY=10000"}, DialmapPath(), &error)) << error;
+    ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
+    const uint64_t before = t.BytesRead();
+    if (before == 0) GTEST_SKIP() << "/proc does not count the program's reads here";
+    t.Send("\x1b");
+    ASSERT_TRUE(
+        t.WaitFor([&] { return !t.Running() || (t.BytesRead() > before && t.AsleepInPoll()); }));
+    ASSERT_TRUE(t.Running()) << "ended with " << t.WaitExit().value_or(-1);
+    t.Send("[B");  // the rest of Down
+    t.Send("1");
+    ASSERT_TRUE(t.WaitForText("Enter a number: ")) << t.Screen();
+    t.Signal(SIGTERM);
+    EXPECT_EQ(t.WaitExit(), 143);
+  }
+  for (const char* delay : {"ESCDELAY=9000ms", "ESCDELAY=20000"}) {
+    SCOPED_TRACE(delay);
+    Terminal t;
+    std::string error;
+    ASSERT_TRUE(t.Start({}, data_.path(), {delay}, DialmapPath(), &error)) << error;
+    ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
+    t.Send(keys::kEsc);
+    EXPECT_EQ(t.WaitExit(milliseconds(5000)), 0);
+  }
+}
+
+// Waiting for a key the program sleeps: no timer runs but a lone Esc's.
+TEST_F(TerminalTest, WaitingForAKeyTheProgramSleeps) {
+  Terminal t;
+  StartMenu(t);
+  EXPECT_TRUE(t.WaitFor([&] { return t.AsleepInPoll(); }));
+  t.Send("1");
+  ASSERT_TRUE(t.WaitForText("Enter a number: "));
+  EXPECT_TRUE(t.WaitFor([&] { return t.AsleepInPoll(); }));
+  t.Signal(SIGTERM);
+  EXPECT_EQ(t.WaitExit(), 143);
+}
+
+// A resize signal at the same size still draws all anew: whatever the
+// terminal lost (here, all of it) comes back.
+TEST_F(TerminalTest, AResizeSignalAtTheSameSizeRedrawsAll) {
+  Terminal t;
+  StartMenu(t);
+  t.Prefill("\x1b[H\x1b[2J");
+  t.Signal(SIGWINCH);
+  ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
   t.Send(keys::kEsc);
   EXPECT_EQ(t.WaitExit(), 0);
 }
@@ -472,8 +551,9 @@ TEST_F(TerminalTest, ASignalTheParentIgnoredStaysIgnored) {
     SCOPED_TRACE(ignored ? "ignored" : "not ignored");
     Terminal t;
     std::string error;
-    const std::string trap =
-        ignored ? "trap '' USR1 HUP " + std::to_string(SIGRTMIN + 3) + "; " : std::string();
+    const std::string trap = ignored ? "trap '' USR1 HUP " + std::to_string(SIGRTMIN + 3) + " " +
+                                           std::to_string(SIGRTMAX) + "; "
+                                     : std::string();
     ASSERT_TRUE(
         t.Start({"-c", trap + "exec '" + DialmapPath() + "'"}, data_.path(), {}, "/bin/sh", &error))
         << error;
@@ -483,7 +563,7 @@ TEST_F(TerminalTest, ASignalTheParentIgnoredStaysIgnored) {
       EXPECT_EQ(t.WaitExit(), 128 + SIGUSR1);
       continue;
     }
-    for (int sig : {SIGUSR1, SIGHUP, SIGRTMIN + 3}) t.Signal(sig);
+    for (int sig : {SIGUSR1, SIGHUP, SIGRTMIN + 3, SIGRTMAX}) t.Signal(sig);
     t.Settle(std::chrono::milliseconds(300));
     EXPECT_TRUE(MenuShown(t)) << t.Screen();
     t.Send(keys::kEsc);
