@@ -5,6 +5,8 @@
 
 #include <term.h>  // last: it defines a macro for every capability name
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 
@@ -31,6 +33,17 @@ std::string WithoutPadding(const char* text) {
 bool Flag(const char* name) { return tigetflag(name) > 0; }
 
 constexpr int kNoTerminal = -1;
+
+// LINES or COLUMNS as setupterm reads it: a whole number above 0 (in C's
+// notation: 0x1C is 28), else 0.
+int SizeFromEnvironment(const char* name) {
+  const char* text = std::getenv(name);
+  if (text == nullptr) return 0;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 0);
+  if (end == text || *end != '\0' || value <= 0 || value > INT_MAX) return 0;
+  return static_cast<int>(value);
+}
 
 // The type of the loaded description: asked again for the same type (the
 // console choice, then the console), it is not read a second time.
@@ -76,10 +89,17 @@ std::string WithParams(const std::string& cap, int a, int b) {
   return s ? WithoutPadding(s) : "";
 }
 
-void SizeOfTerminalType(int& rows, int& cols) {
+void SizeOfTerminal(int toldRows, int toldCols, int& rows, int& cols) {
+  // Loaded without a terminal, the type's lines and cols already hold LINES
+  // and COLUMNS where those are set; what the terminal tells comes after
+  // them and before the description, as setupterm on the terminal has it.
   const int typeRows = tigetnum("lines"), typeCols = tigetnum("cols");
-  rows = typeRows > 0 ? typeRows : 24;
-  cols = typeCols > 0 ? typeCols : 80;
+  rows = toldRows > 0 && SizeFromEnvironment("LINES") == 0 ? toldRows
+         : typeRows > 0                                    ? typeRows
+                                                           : 24;
+  cols = toldCols > 0 && SizeFromEnvironment("COLUMNS") == 0 ? toldCols
+         : typeCols > 0                                      ? typeCols
+                                                             : 80;
 }
 
 bool CanAddressCursor() { return !Capability("cup").empty(); }

@@ -23,9 +23,11 @@ void UnloadTerminalType();
 std::string Capability(const char* name);
 // `cap` with its parameters filled in (tiparm), without padding; "" for "".
 std::string WithParams(const std::string& cap, int a, int b = 0);
-// The size the loaded type's description gives, for a terminal that cannot
-// tell its own; 24 x 80 when it gives none.
-void SizeOfTerminalType(int& rows, int& cols);
+// The size of a terminal that does not tell both its rows and its columns
+// (toldRows, toldCols: what it tells, 0 for what it does not): each from
+// LINES or COLUMNS when set, else as the terminal tells it, else as the
+// loaded type's description gives it, else 24 x 80.
+void SizeOfTerminal(int toldRows, int toldCols, int& rows, int& cols);
 // True when the loaded type can move the cursor to any cell (cup).
 bool CanAddressCursor();
 // True when the loaded type can also clear the screen: full screens can be drawn on it.

@@ -80,7 +80,7 @@ bool TerminalConsole::Open(const TerminalOptions& options, std::string& error) {
     termCols_ = ws.ws_col;
     sizeJustRead_ = true;
   } else {
-    SizeOfTerminalType(termRows_, termCols_);
+    SizeOfTerminal(ws.ws_row, ws.ws_col, termRows_, termCols_);
   }
   if (!InstallTerminalSignals(saved_, STDOUT_FILENO, error)) {
     UnloadTerminalType();

@@ -3,6 +3,8 @@
 // frames to another, so that the output can fail while keys still come.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -73,6 +75,63 @@ void OpenWithOneSideAPipe() {
 
 TEST(TerminalConsoleDeathTest, AConsoleWithAPipeOnEitherSideIsRefused) {
   EXPECT_EXIT(OpenWithOneSideAPipe(), ::testing::ExitedWithCode(0), "");
+}
+
+// A terminal that tells only one of its dimensions (a serial line after
+// stty cols 132, say): that one is taken, the other comes from LINES or
+// COLUMNS, else from the type's description (xterm-256color: 24 x 80);
+// LINES and COLUMNS come before what the terminal tells. Each case shows the
+// too-small notice, which names the size taken. Exits 0 when every case
+// does, else 10 plus the first case that does not.
+void SizeOfATerminalThatTellsOneDimension() {
+  setenv("TERM", "xterm-256color", 1);
+  const struct {
+    unsigned short rows, cols;
+    const char* lines;
+    const char* columns;
+    const char* size;
+  } cases[] = {
+      {0, 100, nullptr, nullptr, "this one is 100 x 24."},
+      {30, 0, nullptr, nullptr, "this one is 80 x 30."},
+      {30, 0, "26", nullptr, "this one is 80 x 26."},
+      {30, 0, "26x", nullptr, "this one is 80 x 30."},  // not a number: not taken
+      {0, 100, nullptr, "90", "this one is 90 x 24."},
+      {0, 0, "30", nullptr, "this one is 80 x 30."},
+  };
+  int i = 0;
+  for (const auto& c : cases) {
+    i++;
+    const int keyboard = PtyOn(STDIN_FILENO);
+    const int display = PtyOn(STDOUT_FILENO);
+    if (keyboard < 0 || display < 0) std::_Exit(3);
+    const winsize size{c.rows, c.cols, 0, 0};
+    if (ioctl(STDOUT_FILENO, TIOCSWINSZ, &size) != 0) std::_Exit(3);
+    c.lines ? setenv("LINES", c.lines, 1) : unsetenv("LINES");
+    c.columns ? setenv("COLUMNS", c.columns, 1) : unsetenv("COLUMNS");
+    std::string error;
+    auto console = OpenTerminalConsole(error);
+    if (!console) std::_Exit(4);
+    console->SetRows(50);  // more than any case has
+    console->Present(VideoMemory());
+    std::string shown;
+    char buffer[4096];
+    pollfd out{display, POLLIN, 0};
+    while (poll(&out, 1, 200) > 0) {
+      const ssize_t n = read(display, buffer, sizeof buffer);
+      if (n <= 0) break;
+      shown.append(buffer, static_cast<size_t>(n));
+      if (shown.find("Ctrl+C") != std::string::npos) break;
+    }
+    console.reset();
+    close(keyboard);
+    close(display);
+    if (shown.find(c.size) == std::string::npos) std::_Exit(10 + i);
+  }
+  std::_Exit(0);
+}
+
+TEST(TerminalConsoleDeathTest, ATerminalThatTellsOneDimensionHasThatOneTaken) {
+  EXPECT_EXIT(SizeOfATerminalThatTellsOneDimension(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
