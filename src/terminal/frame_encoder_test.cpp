@@ -178,13 +178,28 @@ TEST(FrameEncoderTest, EightColoursShowBrightAsBoldAndDarkTwins) {
   EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "\x1b[0;33;44mb");
 }
 
-TEST(FrameEncoderTest, SixteenColoursShowBrightAsColoursOfTheirOwn) {
+TEST(FrameEncoderTest, SixteenColoursOrMoreShowBrightAsColoursOfTheirOwn) {
   TerminalFacts f = Xterm();
   f.colors = 16;
   VideoMemory v = Filled(kGreyOnBlue);
-  FrameEncoder e = Primed(f, v);
   v.at(1, 1) = MakeCell('a', 0x9E);  // yellow on bright blue
+  FrameEncoder e = Primed(f, Filled(kGreyOnBlue));
   EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "\x1b[1;1H\x1b[93;104ma");
+  // Where bright colours go by their number.
+  f.colors = 256;
+  f.bright = TerminalFacts::Bright::kIndexed;
+  FrameEncoder indexed = Primed(f, Filled(kGreyOnBlue));
+  EXPECT_EQ(indexed.Frame(v, 25, 0, 0, false), "\x1b[1;1H\x1b[38;5;11;48;5;12ma");
+}
+
+TEST(FrameEncoderTest, NewFactsRepaintTheWholeScreen) {
+  VideoMemory v = Filled(kGreyOnBlue);
+  FrameEncoder e = Primed(Xterm(), v);
+  TerminalFacts wider = Xterm();
+  wider.termCols = 100;
+  e.SetFacts(wider);  // a resize
+  const std::string start = "\x1b[?25l\x1b[m\x1b[H\x1b[2J\x1b[37;44m";
+  EXPECT_EQ(e.Frame(v, 25, 0, 0, false).substr(0, start.size()), start);
 }
 
 // A monochrome terminal that takes its own strings, not the combined ANSI SGR.
@@ -369,7 +384,8 @@ TEST(FrameEncoderTest, AGlyphTheTerminalShowsWideOrNotAtAllGoesAsAscii) {
   FrameEncoder e = Primed(f, v);
   v.at(1, 1) = MakeCell(0x1E, kGreyOnBlue);  // the triangle
   v.at(1, 2) = MakeCell(0xC4, kGreyOnBlue);  // a horizontal line, one column
-  EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "\x1b[1;1H^\xe2\x94\x80");
+  v.at(1, 3) = MakeCell(0xFF, kGreyOnBlue);  // the last of the code page, a no-break space
+  EXPECT_EQ(e.Frame(v, 25, 0, 0, false), "\x1b[1;1H^\xe2\x94\x80\xc2\xa0");
 }
 
 TEST(FrameEncoderTest, LineDrawingCharactersAreTheOnesTheTerminalNamesInAcsc) {

@@ -204,6 +204,17 @@ TEST(KeyDecoderTest, OverlongSequenceIsSkippedToItsEnd) {
   d.Feed(std::string(100, ';') + "~x", keys);
   EXPECT_EQ(keys, Keys{"x"});
   EXPECT_FALSE(d.Pending());
+  // Intermediate bytes are part of it as well.
+  keys.clear();
+  d.Feed("\x1b[" + std::string(40, '1'), keys);
+  d.Feed(" qy", keys);
+  EXPECT_EQ(keys, Keys{"y"});
+  // Cut off by the delay, it is over: what is typed next counts.
+  keys.clear();
+  d.Feed("\x1b[" + std::string(40, '1'), keys);
+  d.Flush(keys);
+  d.Feed("5", keys);
+  EXPECT_EQ(keys, Keys{"5"});
 }
 
 TEST(KeyDecoderTest, OverlongSequenceDecodesAlikeHoweverItIsSplit) {

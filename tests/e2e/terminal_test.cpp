@@ -300,13 +300,14 @@ TEST_F(TerminalTest, WaitingForAKeyTheProgramSleeps) {
 }
 
 // A resize signal at the same size still draws all anew: whatever the
-// terminal lost (here, all of it) comes back.
+// terminal lost (here, all of it) comes back; then the program sleeps again.
 TEST_F(TerminalTest, AResizeSignalAtTheSameSizeRedrawsAll) {
   Terminal t;
   StartMenu(t);
   t.Prefill("\x1b[H\x1b[2J");
   t.Signal(SIGWINCH);
   ASSERT_TRUE(t.WaitFor([&] { return MenuShown(t); })) << t.Screen();
+  EXPECT_TRUE(t.WaitFor([&] { return t.AsleepInPoll(); }));
   t.Send(keys::kEsc);
   EXPECT_EQ(t.WaitExit(), 0);
 }
