@@ -652,6 +652,30 @@ TEST_F(TerminalTest, AResizeOrAStopWhileTheTerminalTakesNoOutputIsAnsweredAfterT
   }
 }
 
+// The way out waits a moment for a terminal that takes no output yet: one
+// that drains within it gets its screen back. The moment is a second; the
+// terminal here drains as soon as the program waits, and three tries keep a
+// stalled machine from making that late.
+TEST_F(TerminalTest, TheWayOutWaitsAMomentForATerminalSlowToDrain) {
+  bool givenBack = false;
+  for (int attempt = 0; attempt < 3 && !givenBack; attempt++) {
+    Terminal t;
+    t.SetNonBlocking();
+    StartMenu(t);
+    const uint64_t before = t.BytesRead();
+    if (before == 0) GTEST_SKIP() << "/proc does not count the program's reads here";
+    t.HoldOutput(true);
+    t.Signal(SIGTERM);
+    // The signal is read, and the leave sequence waits for the terminal.
+    ASSERT_TRUE(
+        t.WaitFor([&] { return !t.Running() || (t.BytesRead() > before && t.AsleepInPoll()); }));
+    t.HoldOutput(false);
+    EXPECT_EQ(t.WaitExit(), 143);
+    givenBack = !t.AltScreen() && t.CursorVisible();
+  }
+  EXPECT_TRUE(givenBack);
+}
+
 TEST_F(TerminalTest, LostTerminalEndsTheRun) {
   Terminal t;
   StartMenu(t);
