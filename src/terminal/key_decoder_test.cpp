@@ -158,6 +158,7 @@ TEST(KeyDecoderTest, UnknownSequencesAreSwallowedWhole) {
       {"x10 mouse", "\x1b[M !!d", {"d"}},
       {"intermediate", "\x1b[1 qe", {"e"}},
       {"intermediate slash", "\x1b[/ze", {"e"}},
+      {"huge parameters", "\x1b[99999999999;99999999999~z", {"z"}},
       {"focus", "\x1b[I\x1b[Of", {"f"}},
       {"kitty", "\x1b[97;5ug", {"g"}},
       {"unknown ss3", "\x1bOzh", {"h"}},
@@ -241,8 +242,8 @@ TEST(KeyDecoderTest, OverlongSequenceDecodesAlikeHoweverItIsSplit) {
 }
 
 TEST(KeyDecoderTest, EverySplitOfASequenceGivesTheSameKeys) {
-  const std::string bytes = "a\x1b[1;5A\xe2\x94\x80\x1bOP\x1b[15~\x1bn\r";
-  const Keys want = {"a", X(0x8D), "\xc4", X(0x3B), X(0x3F), X(0x31), "\r"};
+  const std::string bytes = "a\x1b[1;5A\xe2\x94\x80\x1bOP\x1b[15~\x1bn\x1b[[B\r";
+  const Keys want = {"a", X(0x8D), "\xc4", X(0x3B), X(0x3F), X(0x31), X(0x3C), "\r"};
   for (size_t cut = 0; cut <= bytes.size(); cut++) {
     KeyDecoder d;
     Keys keys;

@@ -41,7 +41,7 @@ TEST(PlainConsoleTest, PageIsTextWithoutTrailingBlanks) {
   Put(v, 5, 1, std::string("\0\0\xff", 3));  // blank to the eye: an empty line
   Put(v, 6, 1, std::string(kColumns, '='));  // one cell repeated, but no blank
   Put(v, 7, 1, "~ and \x7f");                // the last of ASCII, and the glyph past it
-  Put(v, 8, 1, "\x10 below the space");      // and one before it
+  Put(v, 8, 1, "\x1f below the space");      // and the one before the first
   v.at(9, 80) = MakeCell(' ', 0x70);         // blanks in two colours: still blank
   Put(v, 10, 1, "last");
   Put(v, 25, 1, "Press any key to continue");  // the prompt row is not part of the page
@@ -54,7 +54,7 @@ TEST(PlainConsoleTest, PageIsTextWithoutTrailingBlanks) {
                 std::string(kColumns, '=') +
                 "\n"
                 "~ and \xe2\x8c\x82\n"
-                "\xe2\x96\xba below the space\n"
+                "\xe2\x96\xbc below the space\n"
                 "\n"
                 "last\n");
 }

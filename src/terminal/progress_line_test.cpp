@@ -84,6 +84,7 @@ TEST(ProgressLine, TheLineFitsInFewerColumnsThanGivenTheNameCutFromItsStart) {
       // Two columns for an é, and no cut inside one.
       {"/\xc3\xa9\xc3\xa9\xc3\xa9.csv", 35, "...\xc3\xa9.csv" + figures},
       {"x", 20, "50%  7 rows  70 row"},
+      {"x", 1, ""},  // one column: nothing but the free last one
       {"a\x1b[2J\x7f", 0, "a?[2J?" + figures},
   };
   for (const auto& c : kCases) {

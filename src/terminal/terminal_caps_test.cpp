@@ -87,6 +87,14 @@ TEST_F(TerminalCapsTest, ShortMovesAndErasesAreTheTypesOwn) {
   EXPECT_FALSE(vt100.eraseInPen);
 }
 
+TEST_F(TerminalCapsTest, WithoutATypeNothingIsLoaded) {
+  for (const char* type : {static_cast<const char*>(nullptr), ""}) {
+    std::string error;
+    EXPECT_FALSE(LoadTerminalType(type, error));
+    EXPECT_EQ(error, "TERM is not set, so the terminal type is unknown");
+  }
+}
+
 TEST_F(TerminalCapsTest, ADumbTypeCannotDrawScreens) {
   Load("dumb");
   EXPECT_FALSE(CanDrawScreens());

@@ -193,31 +193,38 @@ TEST(ShortTerminalNotice, SeventeenRowsShowTheNoticeAndABatchRunIsToldOfPlain) {
 }
 
 // The notice stands in the middle of the terminal, the size needed and the
-// size there is side by side where they fit on one line, else one above the other.
+// size there is side by side where they fit on one line, else one above the
+// other; a line wider than the terminal starts at its left edge, cut at its right.
 TEST(ShortTerminalNotice, TheNoticeIsCentredOnOneLineWhereItFits) {
   DataDir data;
   const std::string need = "dialmap needs a terminal of 80 x 25;";
+  struct Line {
+    int row, col;  // 1-based
+    std::string text;
+  };
   const struct {
-    int cols;
-    std::vector<std::string> lines;
+    int rows, cols;
+    std::vector<Line> lines;
   } cases[] = {
-      {57, {need + " this one is 57 x 20.", "Ctrl+C ends dialmap."}},
-      {56, {need, "this one is 56 x 20.", "Ctrl+C ends dialmap."}},
+      {20, 57, {{10, 1, need + " this one is 57 x 20."}, {11, 19, "Ctrl+C ends dialmap."}}},
+      {20, 56, {{9, 11, need}, {10, 19, "this one is 56 x 20."}, {11, 19, "Ctrl+C ends dialmap."}}},
+      {5, 40, {{2, 3, need}, {3, 11, "this one is 40 x 5."}, {4, 11, "Ctrl+C ends dialmap."}}},
+      {20,
+       30,
+       {{9, 1, "dialmap needs a terminal of 80"},
+        {10, 6, "this one is 30 x 20."},
+        {11, 6, "Ctrl+C ends dialmap."}}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.cols);
-    Terminal t(20, c.cols);
+    SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows));
+    Terminal t(c.rows, c.cols);
     std::string error;
     ASSERT_TRUE(t.Start({}, data.path(), {}, DialmapPath(), &error)) << error;
     ASSERT_TRUE(t.WaitForText("Ctrl+C ends dialmap.")) << t.Screen();
-    const int lines = static_cast<int>(c.lines.size());
-    const int top = (20 - lines) / 2 + 1;
-    for (int i = 0; i < lines; i++) {
-      const std::string& line = c.lines[static_cast<size_t>(i)];
-      const size_t col = (static_cast<size_t>(c.cols) - line.size()) / 2;
-      const std::string row = t.Row(top + i);
-      EXPECT_EQ(row.find_first_not_of(' '), col) << row;
-      EXPECT_EQ(row.substr(col, line.size()), line) << row;
+    for (const Line& line : c.lines) {
+      const std::string row = t.Row(line.row);
+      EXPECT_EQ(row.find_first_not_of(' '), static_cast<size_t>(line.col - 1)) << row;
+      EXPECT_EQ(row.substr(static_cast<size_t>(line.col - 1), line.text.size()), line.text) << row;
     }
     t.Send(keys::kCtrlC);
     EXPECT_EQ(t.WaitExit(), 130);
