@@ -106,12 +106,13 @@ void TerminalConsole::SetRows(int rows) {
 }
 
 int TerminalConsole::RowsAvailable() {
-  // The size read a moment ago by Open is the size the first look wants.
-  if (!std::exchange(sizeJustRead_, false)) {
-    winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0) {
-      return ws.ws_col >= kColumns ? ws.ws_row : 0;
-    }
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0) {
+    // Open read the size before the console took its signals: a resize in
+    // between came with no signal, and only a look like this one sees it.
+    // Open's size serves the first frame only where it is still the size.
+    if (ws.ws_row != termRows_ || ws.ws_col != termCols_) sizeJustRead_ = false;
+    return ws.ws_col >= kColumns ? ws.ws_row : 0;
   }
   return termCols_ >= kColumns ? termRows_ : 0;
 }

@@ -94,7 +94,7 @@ class TerminalConsole : public Console {
   TerminalModes modes_;
   std::unique_ptr<FrameEncoder> encoder_;
   int termRows_ = 24, termCols_ = 80;  // the terminal's size as last read
-  bool sizeJustRead_ = false;          // by Open, and not yet looked at since
+  bool sizeJustRead_ = false;          // by Open, and found unchanged by the looks since
 
   VideoMemory shown_;  // the screen to show, when the terminal is large enough
   int rows_ = 25;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "screen/video_memory.h"
@@ -77,6 +78,23 @@ TEST(TerminalConsoleDeathTest, AConsoleWithAPipeOnEitherSideIsRefused) {
   EXPECT_EXIT(OpenWithOneSideAPipe(), ::testing::ExitedWithCode(0), "");
 }
 
+// What the display shows of one frame of blank video at `rows` rows (the
+// too-small notice where they do not fit); "" when nothing comes.
+std::string FirstFrame(const std::unique_ptr<Console>& console, int display, int rows) {
+  console->SetRows(rows);
+  console->Present(VideoMemory());
+  std::string shown;
+  char buffer[4096];
+  pollfd out{display, POLLIN, 0};
+  while (poll(&out, 1, 200) > 0) {
+    const ssize_t n = read(display, buffer, sizeof buffer);
+    if (n <= 0) break;
+    shown.append(buffer, static_cast<size_t>(n));
+    if (shown.find("Ctrl+C") != std::string::npos) break;
+  }
+  return shown;
+}
+
 // A terminal that tells only one of its dimensions (a serial line after
 // stty cols 132, say): that one is taken, the other comes from LINES or
 // COLUMNS, else from the type's description (xterm-256color: 24 x 80);
@@ -111,17 +129,7 @@ void SizeOfATerminalThatTellsOneDimension() {
     std::string error;
     auto console = OpenTerminalConsole(error);
     if (!console) std::_Exit(4);
-    console->SetRows(50);  // more than any case has
-    console->Present(VideoMemory());
-    std::string shown;
-    char buffer[4096];
-    pollfd out{display, POLLIN, 0};
-    while (poll(&out, 1, 200) > 0) {
-      const ssize_t n = read(display, buffer, sizeof buffer);
-      if (n <= 0) break;
-      shown.append(buffer, static_cast<size_t>(n));
-      if (shown.find("Ctrl+C") != std::string::npos) break;
-    }
+    const std::string shown = FirstFrame(console, display, 50);  // more rows than any case has
     console.reset();
     close(keyboard);
     close(display);
@@ -132,6 +140,34 @@ void SizeOfATerminalThatTellsOneDimension() {
 
 TEST(TerminalConsoleDeathTest, ATerminalThatTellsOneDimensionHasThatOneTaken) {
   EXPECT_EXIT(SizeOfATerminalThatTellsOneDimension(), ::testing::ExitedWithCode(0), "");
+}
+
+// A resize while the console opens, before it takes its signals, comes with
+// no signal to tell it (here: a terminal that is not the controlling one,
+// so none ever comes): the first look at the rows and the first frame see
+// it all the same. Exits 0 when both do.
+void AResizeWithoutASignalBeforeTheFirstLook() {
+  setenv("TERM", "xterm-256color", 1);
+  unsetenv("LINES");
+  unsetenv("COLUMNS");
+  const int keyboard = PtyOn(STDIN_FILENO);
+  const int display = PtyOn(STDOUT_FILENO);
+  if (keyboard < 0 || display < 0) std::_Exit(3);
+  winsize size{25, 80, 0, 0};
+  if (ioctl(STDOUT_FILENO, TIOCSWINSZ, &size) != 0) std::_Exit(3);
+  std::string error;
+  auto console = OpenTerminalConsole(error);
+  if (!console) std::_Exit(4);
+  size.ws_row = 20;
+  if (ioctl(STDOUT_FILENO, TIOCSWINSZ, &size) != 0) std::_Exit(3);
+  if (console->RowsAvailable() != 20) std::_Exit(5);
+  const std::string shown = FirstFrame(console, display, 25);
+  if (shown.find("this one is 80 x 20.") == std::string::npos) std::_Exit(6);
+  std::_Exit(0);
+}
+
+TEST(TerminalConsoleDeathTest, AResizeThatCameWithoutASignalIsSeenAtTheFirstLook) {
+  EXPECT_EXIT(AResizeWithoutASignalBeforeTheFirstLook(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
