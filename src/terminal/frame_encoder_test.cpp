@@ -505,8 +505,10 @@ TEST(FrameEncoderTest, TextFrameIsInTheTerminalsOwnCharactersAndWithinItsRows) {
   VideoMemory v = Filled(kGreyOnBlue);
   v.at(25, 80) = MakeCell(0xC4, kGreyOnBlue);  // the last cell sent is a line
   FrameEncoder e = Primed(f, v);
-  EXPECT_EQ(e.TextFrame({{0, 0, "too small"}, {25, 0, "below"}, {1, 75, "cut at the edge"}}),
-            "\x1b[m\x1b[H\x1b[2J\x1b(Btoo small\x1b[2;76Hcut a");
+  EXPECT_EQ(
+      e.TextFrame(
+          {{0, 0, "too small"}, {25, 0, "below"}, {-1, 0, "above"}, {1, 75, "cut at the edge"}}),
+      "\x1b[m\x1b[H\x1b[2J\x1b(Btoo small\x1b[2;76Hcut a");
 }
 
 }  // namespace
