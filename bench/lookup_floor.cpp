@@ -62,6 +62,9 @@ int main(int argc, char** argv) {
       written += size;
     }
   }
+  // The sum keeps the reads honest; with the run's pages written, their
+  // writes are all there is of output.
+  if (writes > 0) return sum > 0 ? 0 : 2;
   char line[64];
   const int n = std::snprintf(line, sizeof line, "%ld\n", sum);
   return write(STDOUT_FILENO, line, static_cast<size_t>(n)) == n ? 0 : 2;

@@ -32,8 +32,9 @@ class Console {
   virtual std::string PollKey() = 0;
   // Blocks until input may be there (or something else needs attention).
   virtual void WaitForInput() = 0;
-  // True when every wait is answered at once, nobody being asked (the pages
-  // of a plain run): nothing need be let go for the length of a wait.
+  // True when every wait is answered at once, nobody being asked, and no
+  // page waits to be taken either (the pages of a plain run into a regular
+  // file): nothing need be let go for the length of a wait.
   virtual bool AnswersAtOnce() const { return false; }
 
   // Gives the display back as it was found. Safe to call more than once.

@@ -3,6 +3,7 @@
 // answered at once. No escape sequences, no pager prompt, no blocking.
 #include "terminal/plain_console.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -60,15 +61,22 @@ std::string PageConsole::PageText() {
 
 namespace {
 
-// The pages written on a descriptor as they fill.
+// The pages written on a descriptor as they fill. A write into a regular
+// file waits for no reader; one into a pipe or onto a terminal may block
+// for as long as the reader likes, a wait like any other.
 class PlainConsole : public PageConsole {
  public:
-  explicit PlainConsole(int fd) : fd_(fd) {}
+  explicit PlainConsole(int fd) : fd_(fd) {
+    struct stat st {};
+    intoFile_ = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  }
+  bool AnswersAtOnce() const override { return intoFile_; }
 
  private:
   void TakePage(const std::string& text) override { WriteAll(fd_, text); }
 
   int fd_;
+  bool intoFile_ = false;
 };
 
 }  // namespace

@@ -35,6 +35,8 @@ class PageConsole : public Console {
   // wait is answered with Enter.
   std::string PollKey() override;
   void WaitForInput() override {}
+  // Pages taken into memory wait for nobody; PlainConsole's into a pipe or
+  // onto a terminal may (a reader that stops reading, Ctrl+S).
   bool AnswersAtOnce() const override { return true; }
   void Shutdown() override {}
 

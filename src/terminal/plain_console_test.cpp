@@ -157,5 +157,27 @@ TEST(PlainConsoleDeathTest, FailedWriteEndsWithTwo) {
       ::testing::ExitedWithCode(2), "cannot write the output");
 }
 
+// A page stop lets a report's files go for the wait only where there is
+// one: a page written into a pipe or onto a terminal may block until its
+// reader reads (a pager, Ctrl+S), one into a regular file does not.
+TEST(PlainConsoleTest, OnlyPagesIntoAFileWaitForNobody) {
+  char name[] = "/tmp/dialmap-plain-XXXXXX";
+  const int file = mkstemp(name);
+  ASSERT_GE(file, 0);
+  unlink(name);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  EXPECT_TRUE(OpenPlainConsole(file)->AnswersAtOnce());
+  EXPECT_FALSE(OpenPlainConsole(fds[1])->AnswersAtOnce());
+  EXPECT_FALSE(OpenPlainConsole(terminal)->AnswersAtOnce());
+  for (int fd : {file, fds[0], fds[1], master, terminal}) close(fd);
+}
+
 }  // namespace
 }  // namespace dm
