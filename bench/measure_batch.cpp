@@ -152,10 +152,15 @@ void MeasureFloor(const Options& options) {
   std::vector<double> tFloor, tDialmap, ratios, cpuFloor, cpuDialmap, tWrites, writeRatios;
   // The run's output, for the floor that writes it too: as many bytes, in as
   // many writes (the pages and the end).
+  // The page stops that let the files go and take them again: the opens of
+  // the data files beyond the two of each number and the two of the start.
   const Run warm = RunTimed(options.dialmap, numbers, data.path());  // warms the caches as well
   const int writes = TracedCounts(options.dialmap, numbers, data.path(), false)["write"];
-  const std::vector<std::string> withWrites = {
-      std::to_string(kCount), std::to_string(warm.outBytes), std::to_string(writes)};
+  const int opens = TracedCounts(options.dialmap, numbers, data.path(), true)["openat"];
+  const int stops = std::max(0, (opens - 2 * kCount - 2) / 2);
+  const std::vector<std::string> withWrites = {std::to_string(kCount),
+                                               std::to_string(warm.outBytes),
+                                               std::to_string(writes), std::to_string(stops)};
   for (int i = 0; i < reps; i++) {
     const Run f = RunTimed(DIALMAP_LOOKUP_FLOOR, {std::to_string(kCount)}, data.path());
     const Run d = RunTimed(options.dialmap, numbers, data.path());
@@ -183,7 +188,8 @@ void MeasureFloor(const Options& options) {
             " us per number = " + Fixed(cd / cf, 2) + "x",
         "-", "-"});
   Emit({"lookup: the same beside the floor that also writes the output (" +
-            std::to_string(warm.outBytes) + " bytes in " + std::to_string(writes) + " writes)",
+            std::to_string(warm.outBytes) + " bytes in " + std::to_string(writes) + " writes, " +
+            std::to_string(stops) + " page stops letting the files go)",
         Fixed(d / kCount * 1e6, 2) + " us vs " + Fixed(w / kCount * 1e6, 2) +
             " us per number = " + Fixed(d / w, 2) + "x (pairs " + Fixed(writeRatios.front(), 2) +
             "-" + Fixed(writeRatios.back(), 2) + "x)",
