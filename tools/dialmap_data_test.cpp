@@ -771,15 +771,13 @@ TEST(DataToolSet, AFailedRenamePutsTheFilesBack) {
   set.ExpectOld("immutable dmcity.dat");
 }
 
-// Runs the tool under ptrace, stopped at the entry of its `nth` system call
-// among `calls` (a known point of the run, with no hook in the tool) while
-// `atPoint` runs; the wait status.
-int RunStoppedAt(const std::vector<std::string>& args, const std::vector<long>& calls, int nth,
-                 const std::function<void(pid_t)>& atPoint) {
+// Starts the tool with these arguments (traced: stopped at its exec for a
+// tracer); its process number.
+pid_t StartTool(const std::vector<std::string>& args, bool traced = false) {
   const std::string tool = std::string(DIALMAP_BINARY_DIR) + "/dialmap-data";
   const pid_t pid = fork();
   if (pid == 0) {
-    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    if (traced) ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
     std::freopen("/dev/null", "w", stdout);
     std::vector<char*> argv{const_cast<char*>(tool.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -787,6 +785,15 @@ int RunStoppedAt(const std::vector<std::string>& args, const std::vector<long>& 
     execv(tool.c_str(), argv.data());
     _exit(127);
   }
+  return pid;
+}
+
+// Runs the tool under ptrace, stopped at the entry of its `nth` system call
+// among `calls` (a known point of the run, with no hook in the tool) while
+// `atPoint` runs; the wait status.
+int RunStoppedAt(const std::vector<std::string>& args, const std::vector<long>& calls, int nth,
+                 const std::function<void(pid_t)>& atPoint) {
+  const pid_t pid = StartTool(args, true);
   int status = 0;
   waitpid(pid, &status, 0);  // stopped at the exec
   ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
@@ -949,21 +956,6 @@ TEST(DataToolSet, TwoRunsIntoOneDirectoryDoNotMixTheirSets) {
   waitpid(second, &secondStatus, 0);
   EXPECT_TRUE(WIFEXITED(secondStatus) && WEXITSTATUS(secondStatus) == 0);
   set.ExpectOld("the second run's set");  // the small pair, whole
-}
-
-// Starts the tool with these arguments; its process number.
-pid_t StartTool(const std::vector<std::string>& args) {
-  const std::string tool = std::string(DIALMAP_BINARY_DIR) + "/dialmap-data";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    std::freopen("/dev/null", "w", stdout);
-    std::vector<char*> argv{const_cast<char*>(tool.c_str())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(tool.c_str(), argv.data());
-    _exit(127);
-  }
-  return pid;
 }
 
 // A reader holding the read lock of dialmap.dat, as dialmap's readers take
